@@ -1,0 +1,108 @@
+# add_gauge(<deliverable>
+#           SOURCES <files>...          the module's records and callbacks
+#           ART <file>                  its art program (native build), drawn from its records
+#           BITMAPS <id>...             bitmap resources, drawn to ${GAUGE_ART_DIR}/<deliverable>/<id>.bmp
+#           [WAVES <NAME>...]           RCDATA WAVE images, ${GAUGE_ART_DIR}/sounds/<NAME>.wav
+#           [LIBRARIES <targets>...]    further code linked in (the sound library)
+#           [SYSTEM_LIBRARIES <libs>...] Windows import libraries beyond kernel32)
+#
+# One resource list makes both builds' resources: the .rc file that windres
+# compiles into the Windows module, and the embedded table of the native
+# module, so the two carry identical bytes. Windows builds write
+# ${DIST_DIR}/gauges/<deliverable>.gau; native builds <build>/gauges/<deliverable>.so.
+set(GAUGE_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR})
+set(GAUGE_NATIVE_DIR ${CMAKE_BINARY_DIR}/gauges)
+set_property(GLOBAL PROPERTY GAUGE_DELIVERABLES "")
+
+function(add_gauge name)
+  cmake_parse_arguments(G "" "ART" "SOURCES;BITMAPS;WAVES;LIBRARIES;SYSTEM_LIBRARIES" ${ARGN})
+  if(NOT G_SOURCES OR NOT G_BITMAPS)
+    message(FATAL_ERROR "add_gauge(${name}): SOURCES and BITMAPS are required")
+  endif()
+  set_property(GLOBAL APPEND PROPERTY GAUGE_DELIVERABLES ${name})
+
+  # The resource list: "<kind> <id-or-name> <file>" per line.
+  set(art_dir ${GAUGE_ART_DIR}/${name})
+  set(resource_list "")
+  set(resource_files "")
+  foreach(id IN LISTS G_BITMAPS)
+    list(APPEND resource_list "BITMAP ${id} ${art_dir}/${id}.bmp")
+    list(APPEND resource_files ${art_dir}/${id}.bmp)
+  endforeach()
+  foreach(wave IN LISTS G_WAVES)
+    list(APPEND resource_list "RCDATA ${wave} ${GAUGE_ART_DIR}/sounds/${wave}.wav")
+    list(APPEND resource_files ${GAUGE_ART_DIR}/sounds/${wave}.wav)
+  endforeach()
+  set(list_file ${CMAKE_CURRENT_BINARY_DIR}/${name}.resources)
+  list(JOIN resource_list "\n" resource_text)
+  file(CONFIGURE OUTPUT ${list_file} CONTENT "${resource_text}\n")
+
+  if(GAUGE_WIN32)
+    _add_gauge_win32(${name})
+  else()
+    _add_gauge_native(${name})
+  endif()
+endfunction()
+
+function(_add_gauge_win32 name)
+  set(rc_file ${CMAKE_CURRENT_BINARY_DIR}/${name}.rc)
+  execute_process(
+    COMMAND ${CMAKE_COMMAND} -DLIST=${list_file} -DOUT=${rc_file} -DNAME=${name}
+            -DVERSION=${PROJECT_VERSION} -P ${GAUGE_CMAKE_DIR}/write_rc.cmake
+    COMMAND_ERROR_IS_FATAL ANY)
+  set_source_files_properties(${rc_file} PROPERTIES OBJECT_DEPENDS "${resource_files}")
+
+  add_library(${name} SHARED ${G_SOURCES} ${rc_file})
+  target_link_libraries(${name} PRIVATE gauge_frame gauge_module_options ${G_LIBRARIES})
+  set_target_properties(${name} PROPERTIES
+    PREFIX "" SUFFIX ".gau"
+    RUNTIME_OUTPUT_DIRECTORY ${DIST_DIR}/gauges
+    LIBRARY_OUTPUT_DIRECTORY ${DIST_DIR}/gauges)
+  # No C or C++ runtime: the module's own entry point, then only system DLLs.
+  target_link_options(${name} PRIVATE
+    -nostdlib -s -Wl,--entry,_gauge_dll_entry@12 -Wl,--enable-stdcall-fixup
+    -Wl,--gc-sections -Wl,--no-insert-timestamp)
+  target_link_libraries(${name} PRIVATE ${G_SYSTEM_LIBRARIES} kernel32 gcc)
+endfunction()
+
+function(_add_gauge_native name)
+  # The records alone, for the art program that draws the dials from them.
+  add_library(${name}_records OBJECT ${G_SOURCES})
+  target_link_libraries(${name}_records PUBLIC gauge_module_options)
+  set_target_properties(${name}_records PROPERTIES POSITION_INDEPENDENT_CODE ON)
+
+  if(G_ART)
+    add_executable(art_${name} ${G_ART})
+    target_link_libraries(art_${name} PRIVATE art_toolkit ${name}_records gauge_frame)
+    set(bitmap_files "")
+    foreach(id IN LISTS G_BITMAPS)
+      list(APPEND bitmap_files ${GAUGE_ART_DIR}/${name}/${id}.bmp)
+    endforeach()
+    add_custom_command(
+      OUTPUT ${bitmap_files}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${GAUGE_ART_DIR}/${name}
+      COMMAND art_${name} ${GAUGE_ART_DIR}/${name}
+      DEPENDS art_${name}
+      COMMENT "Drawing the bitmaps of ${name}")
+  endif()
+
+  set(embed_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_resources.cpp)
+  add_custom_command(
+    OUTPUT ${embed_file}
+    COMMAND ${CMAKE_COMMAND} -DLIST=${list_file} -DOUT=${embed_file}
+            -P ${GAUGE_CMAKE_DIR}/write_embedded_resources.cmake
+    DEPENDS ${resource_files} ${list_file} ${GAUGE_CMAKE_DIR}/write_embedded_resources.cmake
+    COMMENT "Embedding the resources of ${name}")
+
+  add_library(${name} MODULE ${embed_file})
+  target_link_libraries(${name} PRIVATE ${name}_records gauge_frame gauge_module_options
+                        platform ${G_LIBRARIES})
+  set_target_properties(${name} PROPERTIES
+    PREFIX "" SUFFIX ".so"
+    LIBRARY_OUTPUT_DIRECTORY ${GAUGE_NATIVE_DIR})
+  target_link_options(${name} PRIVATE
+    -Wl,--version-script=${GAUGE_CMAKE_DIR}/gauge_exports.map -Wl,-z,defs)
+  if(G_WAVES)
+    add_dependencies(${name} sounds)
+  endif()
+endfunction()

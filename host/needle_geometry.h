@@ -1,0 +1,29 @@
+// Where a needle points: the direction, seen from the needle's position on
+// the face, that its nonlinearity table gives for a value. Shared by the
+// host's drawing and the art that paints the dials, so a painted mark lies
+// exactly where the needle points for its value.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <span>
+
+#include "frame/abi.h"
+
+namespace host {
+
+// Direction in radians in face-pixel coordinates (x right, y down), so a
+// growing angle turns clockwise on screen; 0 points right, -pi/2 points up.
+double direction_to(PIXPOINT from, PIXPOINT to);
+
+// The shortest signed turn from one direction to another, in (-pi, pi].
+double shortest_turn(double from, double to);
+
+// The direction for a value: the first pair of consecutive rows, in table
+// order, whose values bracket it, turned between their directions by the
+// shorter arc in proportion; outside every pair, the row with the nearest
+// value. Not-a-number and an empty table give no direction.
+std::optional<double> needle_direction(PIXPOINT position, std::span<const NONLINEARITY> table,
+                                       double value);
+
+}  // namespace host
