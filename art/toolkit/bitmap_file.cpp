@@ -1,0 +1,1 @@
+// placeholder while the toolkit is written
