@@ -9,10 +9,10 @@
 inline constexpr std::uint32_t kNativeResourceMagic = 0x53455247;  // "GRES"
 
 struct NativeResource {
-    std::uint32_t type;          // 2 bitmap, 10 raw data
-    std::uint32_t id;            // numeric id, or 0 when the resource has a name
-    const char* name;            // the name as stored, or null
-    const unsigned char* data;   // bitmaps start at the BITMAPINFOHEADER, as in a resource section
+    std::uint32_t type;         // 2 bitmap, 10 raw data
+    std::uint32_t id;           // numeric id, or 0 when the resource has a name
+    const char* name;           // the name as stored, or null
+    const unsigned char* data;  // bitmaps start at the BITMAPINFOHEADER, as in a resource section
     std::uint32_t size;
 };
 

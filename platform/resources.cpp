@@ -1,8 +1,11 @@
 // Resource lookup over a native module's resource directory, by numeric id
 // or by name; names compare without regard to case, as Windows does.
-#include <cstring>
 #include <strings.h>
+#include <cstring>
 
+#include "platform/call_log.h"
+#include "platform/call_text.h"
+#include "platform/faults.h"
 #include "platform/native_resources.h"
 #include "platform/win32.h"
 
@@ -22,9 +25,7 @@ bool names_match(const NativeResource& resource, LPCSTR name) {
     return resource.name != nullptr && strcasecmp(resource.name, name) == 0;
 }
 
-}  // namespace
-
-HRSRC FindResourceA(HMODULE module, LPCSTR name, LPCSTR type) {
+HRSRC find_resource(HMODULE module, LPCSTR name, LPCSTR type) {
     const NativeResourceDirectory* directory = directory_of(module);
     if (directory == nullptr || name == nullptr || !IS_INTRESOURCE(type)) return nullptr;
     const auto wanted_type = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(type));
@@ -37,14 +38,39 @@ HRSRC FindResourceA(HMODULE module, LPCSTR name, LPCSTR type) {
     return nullptr;
 }
 
-HGLOBAL LoadResource(HMODULE /*module*/, HRSRC resource) {
-    if (resource == nullptr) return nullptr;
-    return const_cast<unsigned char*>(static_cast<const NativeResource*>(resource)->data);
+}  // namespace
+
+HRSRC FindResourceA(HMODULE module, LPCSTR name, LPCSTR type) {
+    using namespace platform;
+    const LogEntry call("", "FindResourceA",
+                        arguments(static_cast<const void*>(module), Quoted{name}, Quoted{type}));
+    if (fault_fires(Fault::FindResource)) return call.returns_pointer(nullptr);
+    return call.returns_pointer(find_resource(module, name, type));
 }
 
-LPVOID LockResource(HGLOBAL loaded) { return loaded; }
+HGLOBAL LoadResource(HMODULE module, HRSRC resource) {
+    using namespace platform;
+    const LogEntry call(
+        "", "LoadResource",
+        arguments(static_cast<const void*>(module), static_cast<const void*>(resource)));
+    if (resource == nullptr || fault_fires(Fault::LoadResource))
+        return call.returns_pointer(nullptr);
+    return call.returns_pointer(
+        const_cast<unsigned char*>(static_cast<const NativeResource*>(resource)->data));
+}
 
-DWORD SizeofResource(HMODULE /*module*/, HRSRC resource) {
-    if (resource == nullptr) return 0;
-    return static_cast<const NativeResource*>(resource)->size;
+LPVOID LockResource(HGLOBAL loaded) {
+    using namespace platform;
+    const LogEntry call("", "LockResource", arguments(static_cast<const void*>(loaded)));
+    if (loaded == nullptr || fault_fires(Fault::LockResource)) return call.returns_pointer(nullptr);
+    return call.returns_pointer(loaded);
+}
+
+DWORD SizeofResource(HMODULE module, HRSRC resource) {
+    using namespace platform;
+    const LogEntry call(
+        "", "SizeofResource",
+        arguments(static_cast<const void*>(module), static_cast<const void*>(resource)));
+    if (resource == nullptr || fault_fires(Fault::SizeofResource)) return call.returns_count(0);
+    return call.returns_count(static_cast<const NativeResource*>(resource)->size);
 }

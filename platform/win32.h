@@ -26,7 +26,8 @@ using HGLOBAL = void*;
 using HLOCAL = void*;
 using HWND = void*;
 
-#define MAKEINTRESOURCEA(i) (reinterpret_cast<LPCSTR>(static_cast<std::uintptr_t>(static_cast<WORD>(i))))
+#define MAKEINTRESOURCEA(i) \
+    (reinterpret_cast<LPCSTR>(static_cast<std::uintptr_t>(static_cast<WORD>(i))))
 #define IS_INTRESOURCE(p) ((reinterpret_cast<std::uintptr_t>(p) >> 16) == 0)
 #define RT_BITMAP MAKEINTRESOURCEA(2)
 #define RT_RCDATA MAKEINTRESOURCEA(10)

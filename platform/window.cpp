@@ -1,5 +1,6 @@
 // The active window of the calling thread. A native host has no windows;
 // the panel host may name one for the modules to hand to their sound device.
+#include "platform/call_log.h"
 #include "platform/win32.h"
 
 namespace platform {
@@ -11,4 +12,7 @@ extern "C" __attribute__((visibility("default"))) void platform_set_active_windo
 }
 }  // namespace platform
 
-HWND GetActiveWindow() { return platform::active_window; }
+HWND GetActiveWindow() {
+    const platform::LogEntry call("", "GetActiveWindow", "");
+    return static_cast<HWND>(call.returns_pointer(platform::active_window));
+}
