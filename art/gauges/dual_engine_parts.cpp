@@ -1,0 +1,103 @@
+#include "art/gauges/dual_engine_parts.h"
+
+#include <numbers>
+
+namespace dual_engine_art {
+namespace {
+
+using art::Point;
+using art::Rgb;
+
+constexpr double kFullTurn = 2.0 * std::numbers::pi;
+
+// The case: a crackle-finish bezel round a black dial.
+constexpr double kBezelOuterRadius = 154.0;
+constexpr double kBezelOpeningRadius = 141.0;
+constexpr int kBezelScrews = 4;
+constexpr double kFirstScrewAngle = -3.0 * std::numbers::pi / 4.0;
+
+constexpr double kLegendOffset = 40.0;  // of each legend's middle from the hub
+constexpr art::TextStyle kLegendStyle = {
+    .font = art::Font::kCondensedBold, .size = 11.5, .letter_spacing = 0.6};
+
+// The needles: a dark block across the hub, a lance out to the end.
+constexpr double kHubBlockEnd = 35.0;  // the block covers columns 0 to 34
+constexpr double kHubBlockHalfHeight = 5.5;
+constexpr double kHubBlockCorner = 3.0;
+constexpr double kHubCapRadius = 3.5;
+constexpr double kPointerHalfWidth = 2.4;
+constexpr double kTipHalfWidth = 0.6;
+constexpr double kTaperLength = 14.0;
+constexpr double kDiscRadius = 7.5;
+// The disc of the second engine sits nearer the hub, so both digits show when
+// the needles lie over each other.
+constexpr double kFirstEngineDiscX = 106.0;
+constexpr double kSecondEngineDiscX = 76.0;
+constexpr art::TextStyle kDigitStyle = {
+    .font = art::Font::kSansBold, .size = 11.0, .colour = art::paint::kNearBlack};
+
+void fill_rgb(cairo_t* cr, Rgb colour) {
+    art::set_source(cr, colour);
+    cairo_fill(cr);
+}
+
+}  // namespace
+
+void draw_face_case(const art::Canvas& face, Point centre) {
+    cairo_t* cr = face.cr();
+    art::draw_round_dial(cr, {.centre = centre, .radius = kBezelOpeningRadius + 1.0});
+    art::draw_round_bezel(cr, {.centre = centre,
+                               .outer_radius = kBezelOuterRadius,
+                               .opening_radius = kBezelOpeningRadius,
+                               .screw_count = kBezelScrews,
+                               .first_screw_angle = kFirstScrewAngle});
+}
+
+void draw_legends(const art::Canvas& face, Point centre, const DialLegends& legends) {
+    cairo_t* cr = face.cr();
+    art::draw_text(cr, legends.upper, {centre.x, centre.y - kLegendOffset}, kLegendStyle);
+    art::draw_text(cr, legends.lower, {centre.x, centre.y + kLegendOffset}, kLegendStyle);
+}
+
+void draw_engine_needle(const art::Canvas& canvas, const ELEMENT_NEEDLE& needle, Engine engine) {
+    cairo_t* cr = canvas.cr();
+    const Point hub = art::pixel_centre(needle.header.pivot);
+    const double end = needle.needle_tip.x;  // the tip point lies just past the last column
+    const bool first = engine == Engine::kFirst;
+    const Rgb colour = first ? art::paint::kNeedleTan : art::paint::kNeedleLightBlue;
+
+    cairo_save(cr);
+    // The pointer, from the hub block out to a point at the end.
+    cairo_move_to(cr, kHubBlockEnd - 1.0, hub.y - kPointerHalfWidth);
+    cairo_line_to(cr, end - kTaperLength, hub.y - kPointerHalfWidth);
+    cairo_line_to(cr, end, hub.y - kTipHalfWidth);
+    cairo_line_to(cr, end, hub.y + kTipHalfWidth);
+    cairo_line_to(cr, end - kTaperLength, hub.y + kPointerHalfWidth);
+    cairo_line_to(cr, kHubBlockEnd - 1.0, hub.y + kPointerHalfWidth);
+    cairo_close_path(cr);
+    fill_rgb(cr, colour);
+
+    // The dark block across the hub, lit along its upper edge.
+    art::rounded_rectangle(cr, {0.0, hub.y - kHubBlockHalfHeight, kHubBlockEnd,
+                                2.0 * kHubBlockHalfHeight},
+                           kHubBlockCorner);
+    fill_rgb(cr, art::paint::kBlackenedSteel);
+    art::set_source(cr, art::paint::kDarkSteel);
+    cairo_set_line_width(cr, 1.0);
+    cairo_move_to(cr, kHubBlockCorner, hub.y - kHubBlockHalfHeight + 0.5);
+    cairo_line_to(cr, kHubBlockEnd - kHubBlockCorner, hub.y - kHubBlockHalfHeight + 0.5);
+    cairo_stroke(cr);
+
+    // The cap on the pivot.
+    cairo_arc(cr, hub.x, hub.y, kHubCapRadius, 0, kFullTurn);
+    fill_rgb(cr, art::paint::kSteel);
+
+    // The engine's disc, its digit upright when the needle points up.
+    const Point disc = {first ? kFirstEngineDiscX : kSecondEngineDiscX, hub.y};
+    cairo_arc(cr, disc.x, disc.y, kDiscRadius, 0, kFullTurn);
+    fill_rgb(cr, colour);
+    art::draw_text(cr, first ? "1" : "2", disc, kDigitStyle, std::numbers::pi / 2.0);
+    cairo_restore(cr);
+}
+
+}  // namespace dual_engine_art
