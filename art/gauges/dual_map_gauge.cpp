@@ -7,6 +7,7 @@
 #include "art/gauges/dual_engine_parts.h"
 #include "art/toolkit/art.h"
 #include "frame/exports.h"
+#include "gauges/dual_engine/dual_engine_gauge.h"
 
 namespace {
 

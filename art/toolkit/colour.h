@@ -18,6 +18,12 @@ struct Rgb {
     friend bool operator==(Rgb, Rgb) = default;
 };
 
+// A colour as one number, red highest: for sorting and looking colours up.
+constexpr std::uint32_t colour_key(Rgb colour) {
+    return static_cast<std::uint32_t>(colour.r) << 16 | static_cast<std::uint32_t>(colour.g) << 8 |
+           colour.b;
+}
+
 // The one colour that never shows.
 inline constexpr Rgb kTransparentBlack = {0, 0, 0};
 

@@ -20,11 +20,6 @@ Rgb visible(Rgb colour) {
     return colour == kTransparentBlack ? paint::kNearBlack : colour;
 }
 
-std::uint32_t key(Rgb colour) {
-    return static_cast<std::uint32_t>(colour.r) << 16 | static_cast<std::uint32_t>(colour.g) << 8 |
-           colour.b;
-}
-
 }  // namespace
 
 Rgb stored_colour(std::uint32_t argb, const ColourRule& rule) {
@@ -56,11 +51,11 @@ IndexedImage to_indexed(const TrueColourImage& picture) {
     std::map<std::uint32_t, ColourCount> histogram;
     for (Rgb colour : picture.pixels) {
         if (colour == kTransparentBlack) continue;
-        auto [entry, added] = histogram.try_emplace(key(colour), ColourCount{colour, 0});
+        auto [entry, added] = histogram.try_emplace(colour_key(colour), ColourCount{colour, 0});
         ++entry->second.count;
     }
     std::vector<ColourCount> colours;
-    for (const auto& [colour_key, entry] : histogram) colours.push_back(entry);
+    for (const auto& [key, entry] : histogram) colours.push_back(entry);
 
     constexpr std::size_t kDrawnColours = kPaletteSize - 1;
     std::vector<Rgb> drawn = median_cut(colours, kDrawnColours);
@@ -74,13 +69,13 @@ IndexedImage to_indexed(const TrueColourImage& picture) {
     // Each distinct colour is matched once; the pixels look their colour up.
     std::map<std::uint32_t, std::uint8_t> index_of;
     for (const ColourCount& entry : colours) {
-        index_of[key(entry.colour)] =
+        index_of[colour_key(entry.colour)] =
             static_cast<std::uint8_t>(1 + nearest_colour(drawn, entry.colour));
     }
     indexed.indices.reserve(picture.pixels.size());
     for (Rgb colour : picture.pixels) {
         indexed.indices.push_back(colour == kTransparentBlack ? kTransparentIndex
-                                                              : index_of[key(colour)]);
+                                                              : index_of[colour_key(colour)]);
     }
     return indexed;
 }

@@ -14,11 +14,6 @@ int channel(Rgb colour, int which) {
     return channels[which];
 }
 
-std::uint32_t key(Rgb colour) {
-    return static_cast<std::uint32_t>(colour.r) << 16 | static_cast<std::uint32_t>(colour.g) << 8 |
-           colour.b;
-}
-
 // A run of the working list of colours, cut out of the colour space.
 struct Box {
     std::size_t begin;
@@ -81,7 +76,7 @@ Box cut(std::vector<ColourCount>& colours, Box& box) {
               [c](const ColourCount& a, const ColourCount& b) {
                   const int ca = channel(a.colour, c);
                   const int cb = channel(b.colour, c);
-                  return ca != cb ? ca < cb : key(a.colour) < key(b.colour);
+                  return ca != cb ? ca < cb : colour_key(a.colour) < colour_key(b.colour);
               });
     std::uint64_t below = 0;
     std::size_t middle = box.begin + 1;

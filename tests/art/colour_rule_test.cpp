@@ -33,14 +33,14 @@ TEST_P(StoredColour, FollowsTheRule) {
 
 INSTANTIATE_TEST_SUITE_P(
     Pixels, StoredColour,
-    testing::Values(PixelCase{"nothing painted", argb(0, 0, 0, 0), kBlack},
-                    PixelCase{"too little coverage", argb(31, 31, 31, 31), kBlack},
-                    PixelCase{"just enough coverage", argb(32, 32, 0, 0), {44, 12, 13}},
-                    PixelCase{"opaque colour", argb(255, 200, 100, 50), {200, 100, 50}},
-                    PixelCase{"opaque pure black paint", argb(255, 0, 0, 0), {8, 8, 8}},
-                    PixelCase{"half-covered white", argb(128, 128, 128, 128), {135, 135, 135}},
-                    PixelCase{"half-covered black", argb(128, 0, 0, 0), {7, 7, 7}}),
-    [](const auto& info) { return "case_" + std::to_string(info.index); });
+    testing::Values(PixelCase{"NothingPainted", argb(0, 0, 0, 0), kBlack},
+                    PixelCase{"TooLittleCoverage", argb(31, 31, 31, 31), kBlack},
+                    PixelCase{"JustEnoughCoverage", argb(32, 32, 0, 0), {44, 12, 13}},
+                    PixelCase{"OpaqueColour", argb(255, 200, 100, 50), {200, 100, 50}},
+                    PixelCase{"OpaquePureBlackPaint", argb(255, 0, 0, 0), {8, 8, 8}},
+                    PixelCase{"HalfCoveredWhite", argb(128, 128, 128, 128), {135, 135, 135}},
+                    PixelCase{"HalfCoveredBlack", argb(128, 0, 0, 0), {7, 7, 7}}),
+    [](const auto& info) { return std::string(info.param.what); });
 
 TEST(ColourRule, DarkBackdropNeverFlattensToPureBlack) {
     const art::ColourRule onto_black = {.backdrop = kBlack};
