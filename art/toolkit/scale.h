@@ -20,6 +20,11 @@ namespace art {
 class Scale {
   public:
     static Scale of_needle(const ELEMENT_NEEDLE& needle);
+    // The same within the table's values; beyond its lowest and highest
+    // values the scale goes on at the rate of the table's end segment there,
+    // for dials painted further than the needle can turn. For tables whose
+    // values rise or fall from row to row.
+    static Scale of_needle_continued(const ELEMENT_NEEDLE& needle);
     // Angles (radians, clockwise, 0 pointing right) growing in proportion to
     // the value: value_a lies at angle_a, value_b at angle_b.
     static Scale linear(Point centre, double value_a, double angle_a, double value_b,
