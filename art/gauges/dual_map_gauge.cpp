@@ -39,7 +39,7 @@ constexpr MarkStyle kMiddleMarks = {.inner_radius = dual_engine_art::kMiddleMark
 constexpr MarkStyle kMinorMarks = {.inner_radius = dual_engine_art::kMinorMarkInnerRadius,
                                    .outer_radius = dual_engine_art::kMarkOuterRadius,
                                    .width = 1.2};
-constexpr MarkStyle kLimitMark = {.inner_radius = dual_engine_art::kMajorMarkInnerRadius - 4.0,
+constexpr MarkStyle kLimitMark = {.inner_radius = dual_engine_art::kMajorMarkInnerRadius,
                                   .outer_radius = dual_engine_art::kArcRadius + 3.0,
                                   .width = 3.0,
                                   .colour = paint::kRangeRed};

@@ -36,7 +36,7 @@ constexpr MarkStyle kMajorMarks = {.inner_radius = dual_engine_art::kMajorMarkIn
 constexpr MarkStyle kMinorMarks = {.inner_radius = dual_engine_art::kMinorMarkInnerRadius,
                                    .outer_radius = dual_engine_art::kMarkOuterRadius,
                                    .width = 1.2};
-constexpr MarkStyle kLimitMark = {.inner_radius = dual_engine_art::kMajorMarkInnerRadius - 4.0,
+constexpr MarkStyle kLimitMark = {.inner_radius = dual_engine_art::kMajorMarkInnerRadius,
                                   .outer_radius = dual_engine_art::kArcRadius + 3.0,
                                   .width = 3.0,
                                   .colour = paint::kRangeRed};

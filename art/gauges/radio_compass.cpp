@@ -38,12 +38,14 @@ constexpr MarkStyle kMiddleMarks = {
     .inner_radius = 91.0, .outer_radius = kMarkOuterRadius, .width = 1.8};
 constexpr MarkStyle kMajorMarks = {
     .inner_radius = 86.0, .outer_radius = kMarkOuterRadius, .width = 2.8};
-constexpr FigureStyle kFigures = {
-    .radius = 72.0, .text = {.font = Font::kCondensedBold, .size = 20.0}};
+constexpr FigureStyle kFigures = {.radius = 72.0,
+                                  .text = {.font = Font::kCondensedBold, .size = 20.0}};
 
+// The legend, in two lines below the hub, clear of the figures.
 constexpr TextStyle kLegendStyle = {
-    .font = Font::kCondensedBold, .size = 11.0, .letter_spacing = 1.0};
-constexpr double kLegendOffset = 38.0;
+    .font = Font::kCondensedBold, .size = 10.5, .letter_spacing = 1.2};
+constexpr double kLegendFirstLine = 26.0;
+constexpr double kLegendSecondLine = 39.0;
 
 // The dial alone: black paint, scale, figures and legend.
 void draw_dial(const Canvas& canvas, const Scale& scale) {
@@ -57,7 +59,8 @@ void draw_dial(const Canvas& canvas, const Scale& scale) {
                     std::to_string(static_cast<int>(value / kDegreesPerFigureUnit)), kFigures);
     }
     const Point centre = scale.centre();
-    draw_text(cr, "RADIO COMPASS", {centre.x, centre.y + kLegendOffset}, kLegendStyle);
+    draw_text(cr, "RADIO", {centre.x, centre.y + kLegendFirstLine}, kLegendStyle);
+    draw_text(cr, "COMPASS", {centre.x, centre.y + kLegendSecondLine}, kLegendStyle);
 }
 
 void draw_face(const Canvas& face, const Scale& scale) {
