@@ -26,4 +26,12 @@ double shortest_turn(double from, double to);
 std::optional<double> needle_direction(PIXPOINT position, std::span<const NONLINEARITY> table,
                                        double value);
 
+// The same direction measured along the needle's travel: each row's direction
+// follows the previous row's by the shorter arc, so the angles of a table
+// whose scale spans more than half a turn run on without a jump. Equal to
+// needle_direction() modulo a full turn; a needle that moves between two
+// values by this angle sweeps over its dial, never across the gap in it.
+std::optional<double> needle_travel_angle(PIXPOINT position, std::span<const NONLINEARITY> table,
+                                          double value);
+
 }  // namespace host

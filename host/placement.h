@@ -1,0 +1,24 @@
+// Where and how a gauge is drawn: its face's top-left corner on the canvas,
+// how many canvas pixels one face pixel spans in x and in y, and the light.
+#pragma once
+
+namespace host {
+
+struct Placement {
+    double x = 0.0;
+    double y = 0.0;
+    double scale_x = 1.0;
+    double scale_y = 1.0;
+};
+
+// By day every element shows as painted; by night the luminous elements keep
+// their full brightness and the others are dimmed.
+enum class Lighting { day, night };
+
+struct Size {
+    int width = 0;
+    int height = 0;
+    friend bool operator==(const Size&, const Size&) = default;
+};
+
+}  // namespace host

@@ -1,0 +1,31 @@
+// A bitmap made ready to draw: premultiplied pixels with pure black keyed
+// out when the element uses transparency, surrounded by a one-pixel
+// transparent border so that filtering at the edges reads no pixel outside.
+#pragma once
+
+#include <vector>
+
+#include "host/bitmap.h"
+#include "host/canvas.h"
+
+namespace host {
+
+struct Texture {
+    int width = 0;
+    int height = 0;
+    std::vector<Pixel> padded;  // (width + 2) x (height + 2), the border transparent
+
+    int stride() const { return width + 2; }
+    Pixel texel(int x, int y) const {
+        return padded[static_cast<std::size_t>(y + 1) * stride() + x + 1];
+    }
+    bool empty() const { return width == 0 || height == 0; }
+};
+
+// Pure black (0, 0, 0) becomes transparent when transparent_black is set.
+Texture make_texture(const Bitmap& bitmap, bool transparent_black);
+
+// The texture reduced to half its size, each pixel the mean of up to four.
+Texture half_size(const Texture& texture);
+
+}  // namespace host

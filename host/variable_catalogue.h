@@ -1,0 +1,28 @@
+// The host variables behind the tokens the gauges read: each with a name,
+// the unit its value is in and a default, the reading of a twin-engine
+// aircraft in cruise (2300 rpm, 28 inHg, 45 degrees heading). The units are
+// chosen so that each gauge's arithmetic turns the default into the cruise
+// reading on its dial.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+namespace host {
+
+struct VariableInfo {
+    std::uint32_t token;
+    const char* name;
+    const char* unit;
+    double cruise_value;
+    const char* meaning;
+};
+
+std::span<const VariableInfo> variable_catalogue();
+
+// Null when the catalogue has no such token or name.
+const VariableInfo* find_variable(std::uint32_t token);
+const VariableInfo* find_variable(std::string_view name);
+
+}  // namespace host
