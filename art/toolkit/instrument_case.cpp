@@ -14,6 +14,7 @@ constexpr double kLightShare = 0.16;  // highlight of the lit side
 constexpr double kShadeShare = 0.38;  // shade of the far side
 constexpr double kLipWidth = 2.2;     // bright retaining ring round the opening
 constexpr double kScrewShare = 0.26;  // screw head radius, as a share of the ring width
+constexpr double kRimWidth = 2.0;     // rounded outer edge of a bezel
 
 // Slots of the screws turned this way and that, as screws are driven home.
 double slot_angle(int screw) {
@@ -34,6 +35,23 @@ void draw_lip(cairo_t* cr, Point centre, double opening_radius) {
     cairo_arc(cr, centre.x, centre.y, radius, 0, kFullTurn);
     cairo_stroke(cr);
     cairo_pattern_destroy(lip);
+}
+
+// The rounded outer edge of a bezel: catching the light at the upper left,
+// in shade at the lower right.
+void draw_rim(cairo_t* cr, Point centre, double outer_radius) {
+    const double radius = outer_radius - kRimWidth / 2.0;
+    cairo_pattern_t* rim = cairo_pattern_create_linear(centre.x - radius, centre.y - radius,
+                                                       centre.x + radius, centre.y + radius);
+    cairo_pattern_add_color_stop_rgba(rim, 0.0, 1, 1, 1, 0.22);
+    cairo_pattern_add_color_stop_rgba(rim, 0.5, 1, 1, 1, 0.04);
+    cairo_pattern_add_color_stop_rgba(rim, 1.0, 0, 0, 0, 0.5);
+    cairo_set_source(cr, rim);
+    cairo_set_line_width(cr, kRimWidth);
+    cairo_new_path(cr);
+    cairo_arc(cr, centre.x, centre.y, radius, 0, kFullTurn);
+    cairo_stroke(cr);
+    cairo_pattern_destroy(rim);
 }
 
 }  // namespace
@@ -103,6 +121,7 @@ void draw_round_bezel(cairo_t* cr, const RoundBezel& bezel) {
     cairo_path_destroy(ring);
     light_from_upper_left(cr, area);
     cairo_new_path(cr);
+    draw_rim(cr, c, bezel.outer_radius);
     draw_lip(cr, c, bezel.opening_radius);
 
     const double ring_width = bezel.outer_radius - bezel.opening_radius;
