@@ -93,6 +93,9 @@ function(_add_gauge_native name)
             -P ${GAUGE_CMAKE_DIR}/write_embedded_resources.cmake
     DEPENDS ${resource_files} ${list_file} ${GAUGE_CMAKE_DIR}/write_embedded_resources.cmake
     COMMENT "Embedding the resources of ${name}")
+  # The object takes the files in with .incbin: rebuild it when they change,
+  # even when the generated source stays the same.
+  set_source_files_properties(${embed_file} PROPERTIES OBJECT_DEPENDS "${resource_files}")
 
   add_library(${name} MODULE ${embed_file})
   target_link_libraries(${name} PRIVATE ${name}_records gauge_frame gauge_module_options
