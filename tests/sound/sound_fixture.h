@@ -26,12 +26,16 @@ class SoundTest : public ::testing::Test {
         platform::use_manual_sound_clock();
         sound_context = SoundContext{.device = nullptr, .module = nullptr, .table = nullptr};
         blocks_before_ = platform::local_blocks_in_use();
+        buffers_before_ = platform::live_sound_buffers();
+        devices_before_ = platform::live_sound_devices();
     }
 
     void TearDown() override {
         platform::clear_faults();
-        EXPECT_EQ(platform::live_sound_buffers(), 0u) << "a sound buffer was left alive";
-        EXPECT_EQ(platform::live_sound_devices(), 0u) << "a sound device was left alive";
+        EXPECT_EQ(platform::live_sound_buffers(), buffers_before_)
+            << "a sound buffer was left alive";
+        EXPECT_EQ(platform::live_sound_devices(), devices_before_)
+            << "a sound device was left alive";
         EXPECT_EQ(platform::local_blocks_in_use(), blocks_before_) << "a heap block was left out";
         EXPECT_TRUE(every_release_reached_zero());
     }
@@ -70,6 +74,8 @@ class SoundTest : public ::testing::Test {
 
   private:
     std::size_t blocks_before_ = 0;
+    std::size_t buffers_before_ = 0;
+    std::size_t devices_before_ = 0;
 };
 
 }  // namespace sound_test

@@ -73,6 +73,10 @@ struct LookupFault {
     bool result;
 };
 
+std::ostream& operator<<(std::ostream& out, const LookupFault& row) {
+    return out << row.name;
+}
+
 class WaveLookupFaults : public WaveLookup, public ::testing::WithParamInterface<LookupFault> {};
 
 TEST_P(WaveLookupFaults, ReportsTheResourceAndClearsTheOutputs) {

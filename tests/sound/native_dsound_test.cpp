@@ -1,0 +1,429 @@
+// The native DirectSound itself: buffers that keep time by the sound clock,
+// duplicates that share samples, reference counts, loss and restore, the
+// refusals each method makes, and the mixer.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <functional>
+
+#include "platform/mixer.h"
+#include "tests/sound/sound_fixture.h"
+#include "tests/sound/wave_image.h"
+
+namespace sound_test {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr DWORD kFlags = DSBCAPS_STATIC | DSBCAPS_CTRL3D | DSBCAPS_CTRLFREQUENCY | DSBCAPS_CTRLPAN |
+                         DSBCAPS_CTRLVOLUME | DSBCAPS_GETCURRENTPOSITION2;
+
+WAVEFORMATEX pcm(WORD channels, DWORD rate, WORD bits) {
+    const WORD align = channels * bits / 8;
+    return WAVEFORMATEX{.wFormatTag = WAVE_FORMAT_PCM,
+                        .nChannels = channels,
+                        .nSamplesPerSec = rate,
+                        .nAvgBytesPerSec = rate * align,
+                        .nBlockAlign = align,
+                        .wBitsPerSample = bits,
+                        .cbSize = 0};
+}
+
+class NativeDirectSound : public SoundTest {
+  protected:
+    IDirectSound* device = nullptr;
+    WAVEFORMATEX click_format = pcm(1, 22050, 8);
+    WAVEFORMATEX loop_format = pcm(1, 11025, 16);
+
+    void SetUp() override {
+        SoundTest::SetUp();
+        ASSERT_EQ(DirectSoundCreate(nullptr, &device, nullptr), DS_OK);
+        ASSERT_EQ(device->SetCooperativeLevel(nullptr, DSSCL_NORMAL), DS_OK);
+    }
+
+    void TearDown() override {
+        if (device != nullptr) {
+            EXPECT_EQ(device->Release(), 0u);
+        }
+        SoundTest::TearDown();
+    }
+
+    IDirectSoundBuffer* make(WAVEFORMATEX& format, DWORD bytes, DWORD flags = kFlags) {
+        DSBUFFERDESC1 description = {.dwSize = sizeof(DSBUFFERDESC1),
+                                     .dwFlags = flags,
+                                     .dwBufferBytes = bytes,
+                                     .dwReserved = 0,
+                                     .lpwfxFormat = &format};
+        IDirectSoundBuffer* buffer = nullptr;
+        EXPECT_EQ(device->CreateSoundBuffer(reinterpret_cast<LPCDSBUFFERDESC>(&description),
+                                            &buffer, nullptr),
+                  DS_OK);
+        return buffer;
+    }
+
+    static void write(IDirectSoundBuffer* buffer, const Bytes& bytes) {
+        void* region = nullptr;
+        DWORD length = 0;
+        ASSERT_EQ(buffer->Lock(0, static_cast<DWORD>(bytes.size()), &region, &length, nullptr,
+                               nullptr, 0),
+                  DS_OK);
+        std::copy(bytes.begin(), bytes.end(), static_cast<BYTE*>(region));
+        ASSERT_EQ(buffer->Unlock(region, length, nullptr, 0), DS_OK);
+    }
+
+    static DWORD status(IDirectSoundBuffer* buffer) {
+        DWORD value = 0;
+        EXPECT_EQ(buffer->GetStatus(&value), DS_OK);
+        return value;
+    }
+};
+
+// 127 frames at 22050 per second end 127 / 22050 s = 5759637.19 ns after the start.
+TEST_F(NativeDirectSound, OneShotBufferStopsWhenItsSoundEnds) {
+    IDirectSoundBuffer* buffer = make(click_format, 127);
+    ASSERT_EQ(buffer->Play(0, 0, 0), DS_OK);
+    EXPECT_EQ(status(buffer), DSBSTATUS_PLAYING);
+    platform::advance_sound_clock(5759637ns);
+    EXPECT_EQ(status(buffer), DSBSTATUS_PLAYING);
+    DWORD play = 0;
+    DWORD write_cursor = 0;
+    ASSERT_EQ(buffer->GetCurrentPosition(&play, &write_cursor), DS_OK);
+    EXPECT_EQ(play, 126u);
+    platform::advance_sound_clock(1ns);
+    EXPECT_EQ(status(buffer), 0u);
+    ASSERT_EQ(buffer->GetCurrentPosition(&play, nullptr), DS_OK);
+    EXPECT_EQ(play, 0u);
+    EXPECT_EQ(buffer->Release(), 0u);
+}
+
+TEST_F(NativeDirectSound, LoopingBufferPlaysOnAndWraps) {
+    IDirectSoundBuffer* buffer = make(loop_format, 2000);  // 1000 frames
+    ASSERT_EQ(buffer->Play(0, 0, DSBPLAY_LOOPING), DS_OK);
+    platform::advance_sound_clock(100s);  // 1102500 frames: 102 times round and 500 frames
+    EXPECT_EQ(status(buffer), DSBSTATUS_PLAYING | DSBSTATUS_LOOPING);
+    DWORD play = 0;
+    ASSERT_EQ(buffer->GetCurrentPosition(&play, nullptr), DS_OK);
+    EXPECT_EQ(play, 1000u);
+    // Stopping keeps the position; setting it rewinds.
+    ASSERT_EQ(buffer->Stop(), DS_OK);
+    platform::advance_sound_clock(1s);
+    ASSERT_EQ(buffer->GetCurrentPosition(&play, nullptr), DS_OK);
+    EXPECT_EQ(play, 1000u);
+    ASSERT_EQ(buffer->SetCurrentPosition(0), DS_OK);
+    ASSERT_EQ(buffer->GetCurrentPosition(&play, nullptr), DS_OK);
+    EXPECT_EQ(play, 0u);
+    EXPECT_EQ(buffer->Release(), 0u);
+}
+
+TEST_F(NativeDirectSound, FrequencyChangesTheRateOfPlay) {
+    IDirectSoundBuffer* buffer = make(loop_format, 44100);
+    ASSERT_EQ(buffer->SetFrequency(22050), DS_OK);
+    ASSERT_EQ(buffer->Play(0, 0, 0), DS_OK);
+    platform::advance_sound_clock(100ms);
+    EXPECT_EQ(platform::sound_buffer_state(buffer).position, 2 * 2205u);
+    EXPECT_EQ(buffer->Release(), 0u);
+}
+
+TEST_F(NativeDirectSound, DuplicatesShareSamplesButNotPosition) {
+    IDirectSoundBuffer* original = make(click_format, 127);
+    IDirectSoundBuffer* copy = nullptr;
+    ASSERT_EQ(device->DuplicateSoundBuffer(original, &copy), DS_OK);
+    write(original, ramp(127));
+    EXPECT_EQ(platform::sound_buffer_contents(copy), ramp(127));
+    ASSERT_EQ(original->Play(0, 0, 0), DS_OK);
+    EXPECT_EQ(status(copy), 0u);
+    EXPECT_EQ(copy->Release(), 0u);
+    EXPECT_EQ(original->Release(), 0u);
+}
+
+TEST_F(NativeDirectSound, ReferencesAreCountedPerObject) {
+    IDirectSoundBuffer* buffer = make(click_format, 127);
+    EXPECT_EQ(buffer->AddRef(), 2u);
+    IDirectSound3DBuffer* placed = nullptr;
+    ASSERT_EQ(buffer->QueryInterface(IID_IDirectSound3DBuffer, reinterpret_cast<void**>(&placed)),
+              DS_OK);
+    EXPECT_EQ(platform::sound_references(buffer), 3u);
+    EXPECT_EQ(platform::object_name(placed), platform::object_name(buffer));
+    EXPECT_EQ(placed->Release(), 2u);
+    EXPECT_EQ(buffer->Release(), 1u);
+
+    // The device's last reference may go before its buffers: the buffer
+    // still works, and the device object goes with the buffer.
+    EXPECT_EQ(device->Release(), 0u);
+    device = nullptr;
+    EXPECT_EQ(platform::live_sound_devices(), 1u);
+    EXPECT_EQ(buffer->Play(0, 0, 0), DS_OK);
+    EXPECT_EQ(buffer->Release(), 0u);
+    EXPECT_EQ(platform::live_sound_devices(), 0u);
+}
+
+TEST_F(NativeDirectSound, LostBufferRefusesPlayAndLockUntilRestored) {
+    IDirectSoundBuffer* buffer = make(click_format, 127);
+    write(buffer, ramp(127));
+    ASSERT_EQ(buffer->Play(0, 0, DSBPLAY_LOOPING), DS_OK);
+    platform::lose_sound_buffer(buffer);
+
+    EXPECT_EQ(status(buffer), DSBSTATUS_BUFFERLOST);
+    EXPECT_EQ(buffer->Play(0, 0, 0), DSERR_BUFFERLOST);
+    void* region = nullptr;
+    DWORD length = 0;
+    EXPECT_EQ(buffer->Lock(0, 127, &region, &length, nullptr, nullptr, 0), DSERR_BUFFERLOST);
+
+    ASSERT_EQ(buffer->Restore(), DS_OK);
+    EXPECT_EQ(status(buffer), 0u);
+    // The memory comes back silent: 8-bit silence is 0x80.
+    EXPECT_EQ(platform::sound_buffer_contents(buffer), Bytes(127, 0x80));
+    EXPECT_EQ(buffer->Play(0, 0, 0), DS_OK);
+    EXPECT_EQ(buffer->Release(), 0u);
+}
+
+TEST_F(NativeDirectSound, SplitLockHandsOutTwoRegionsAndUnlockWritesBoth) {
+    IDirectSoundBuffer* buffer = make(click_format, 127);
+    platform::split_locks(100, 0, 1);
+    void* first = nullptr;
+    void* second = nullptr;
+    DWORD first_bytes = 0;
+    DWORD second_bytes = 0;
+    ASSERT_EQ(buffer->Lock(0, 127, &first, &first_bytes, &second, &second_bytes, 0), DS_OK);
+    EXPECT_EQ(first_bytes, 100u);
+    EXPECT_EQ(second_bytes, 27u);
+    EXPECT_NE(static_cast<BYTE*>(first) + first_bytes, second);  // not one block
+    const Bytes samples = ramp(127);
+    std::copy_n(samples.begin(), 100, static_cast<BYTE*>(first));
+    std::copy_n(samples.begin() + 100, 27, static_cast<BYTE*>(second));
+    // Unlock wants the regions exactly as they were handed out.
+    EXPECT_EQ(buffer->Unlock(first, first_bytes, nullptr, 0), DSERR_INVALIDPARAM);
+    ASSERT_EQ(buffer->Unlock(first, first_bytes, second, second_bytes), DS_OK);
+    EXPECT_EQ(platform::sound_buffer_contents(buffer), samples);
+    EXPECT_EQ(buffer->Release(), 0u);
+}
+
+// Each refusal, with its own code.
+struct Refusal {
+    const char* name;
+    std::function<HRESULT(IDirectSound*, IDirectSoundBuffer*)> call;
+    HRESULT expected;
+};
+
+std::ostream& operator<<(std::ostream& out, const Refusal& row) {
+    return out << row.name;
+}
+
+HRESULT create_with(IDirectSound* device, DSBUFFERDESC1 description) {
+    IDirectSoundBuffer* buffer = nullptr;
+    const HRESULT result = device->CreateSoundBuffer(
+        reinterpret_cast<LPCDSBUFFERDESC>(&description), &buffer, nullptr);
+    if (buffer != nullptr) buffer->Release();
+    return result;
+}
+
+WAVEFORMATEX click_pcm = pcm(1, 22050, 8);
+WAVEFORMATEX stereo_pcm = pcm(2, 22050, 16);
+WAVEFORMATEX bad_pcm = [] {
+    WAVEFORMATEX format = pcm(1, 22050, 8);
+    format.nBlockAlign = 3;
+    return format;
+}();
+
+const Refusal kRefusals[] = {
+    {"BufferWithoutFormat",
+     [](IDirectSound* d, IDirectSoundBuffer*) {
+         return create_with(
+             d, {.dwSize = sizeof(DSBUFFERDESC1), .dwFlags = kFlags, .dwBufferBytes = 127});
+     },
+     DSERR_INVALIDPARAM},
+    {"BufferWithoutBytes",
+     [](IDirectSound* d, IDirectSoundBuffer*) {
+         return create_with(
+             d, {.dwSize = sizeof(DSBUFFERDESC1), .dwFlags = kFlags, .lpwfxFormat = &click_pcm});
+     },
+     DSERR_INVALIDPARAM},
+    {"BufferOfUnknownDescriptionSize",
+     [](IDirectSound* d, IDirectSoundBuffer*) {
+         return create_with(
+             d, {.dwSize = 7, .dwFlags = kFlags, .dwBufferBytes = 127, .lpwfxFormat = &click_pcm});
+     },
+     DSERR_INVALIDPARAM},
+    {"BufferOfInconsistentFormat",
+     [](IDirectSound* d, IDirectSoundBuffer*) {
+         return create_with(d, {.dwSize = sizeof(DSBUFFERDESC1),
+                                .dwFlags = kFlags,
+                                .dwBufferBytes = 127,
+                                .lpwfxFormat = &bad_pcm});
+     },
+     DSERR_BADFORMAT},
+    {"StereoBufferPlacedInSpace",
+     [](IDirectSound* d, IDirectSoundBuffer*) {
+         return create_with(d, {.dwSize = sizeof(DSBUFFERDESC1),
+                                .dwFlags = kFlags,
+                                .dwBufferBytes = 128,
+                                .lpwfxFormat = &stereo_pcm});
+     },
+     DSERR_INVALIDPARAM},
+    {"AggregatedBuffer",
+     [](IDirectSound* d, IDirectSoundBuffer* b) {
+         DSBUFFERDESC1 description = {.dwSize = sizeof(DSBUFFERDESC1),
+                                      .dwFlags = kFlags,
+                                      .dwBufferBytes = 127,
+                                      .lpwfxFormat = &click_pcm};
+         IDirectSoundBuffer* made = nullptr;
+         return d->CreateSoundBuffer(reinterpret_cast<LPCDSBUFFERDESC>(&description), &made, b);
+     },
+     DSERR_NOAGGREGATION},
+    {"DuplicateOfAStranger",
+     [](IDirectSound* d, IDirectSoundBuffer*) {
+         IDirectSoundBuffer* copy = nullptr;
+         return d->DuplicateSoundBuffer(reinterpret_cast<IDirectSoundBuffer*>(&copy), &copy);
+     },
+     DSERR_INVALIDPARAM},
+    {"UnknownCooperativeLevel",
+     [](IDirectSound* d, IDirectSoundBuffer*) { return d->SetCooperativeLevel(nullptr, 9); },
+     DSERR_INVALIDPARAM},
+    {"LockPastTheEnd",
+     [](IDirectSound*, IDirectSoundBuffer* b) {
+         void* region = nullptr;
+         DWORD bytes = 0;
+         return b->Lock(127, 1, &region, &bytes, nullptr, nullptr, 0);
+     },
+     DSERR_INVALIDPARAM},
+    {"SecondLockBeforeUnlock",
+     [](IDirectSound*, IDirectSoundBuffer* b) {
+         void* region = nullptr;
+         DWORD bytes = 0;
+         b->Lock(0, 10, &region, &bytes, nullptr, nullptr, 0);
+         const HRESULT result = b->Lock(0, 10, &region, &bytes, nullptr, nullptr, 0);
+         return result;
+     },
+     DSERR_INVALIDCALL},
+    {"UnlockWithoutLock",
+     [](IDirectSound*, IDirectSoundBuffer* b) { return b->Unlock(nullptr, 0, nullptr, 0); },
+     DSERR_INVALIDCALL},
+    {"PlayWithReservedWord", [](IDirectSound*, IDirectSoundBuffer* b) { return b->Play(1, 0, 0); },
+     DSERR_INVALIDPARAM},
+    {"PlayWithUnknownFlags",
+     [](IDirectSound*, IDirectSoundBuffer* b) { return b->Play(0, 0, 0x80); }, DSERR_INVALIDPARAM},
+    {"PositionPastTheEnd",
+     [](IDirectSound*, IDirectSoundBuffer* b) { return b->SetCurrentPosition(127); },
+     DSERR_INVALIDPARAM},
+    {"VolumeAboveFull", [](IDirectSound*, IDirectSoundBuffer* b) { return b->SetVolume(1); },
+     DSERR_INVALIDPARAM},
+    {"PanPastRight", [](IDirectSound*, IDirectSoundBuffer* b) { return b->SetPan(10001); },
+     DSERR_INVALIDPARAM},
+    {"FrequencyTooLow", [](IDirectSound*, IDirectSoundBuffer* b) { return b->SetFrequency(99); },
+     DSERR_INVALIDPARAM},
+    {"FormatOfASecondaryBuffer",
+     [](IDirectSound*, IDirectSoundBuffer* b) { return b->SetFormat(&click_pcm); },
+     DSERR_INVALIDCALL},
+    {"StatusWithoutAPlace",
+     [](IDirectSound*, IDirectSoundBuffer* b) { return b->GetStatus(nullptr); },
+     DSERR_INVALIDPARAM},
+    {"UnknownInterface",
+     [](IDirectSound*, IDirectSoundBuffer* b) {
+         void* out = nullptr;
+         return b->QueryInterface(IID_IDirectSound, &out);
+     },
+     E_NOINTERFACE},
+};
+
+class NativeDirectSoundRefusal : public NativeDirectSound,
+                                 public ::testing::WithParamInterface<Refusal> {};
+
+TEST_P(NativeDirectSoundRefusal, AnswersWithItsOwnCode) {
+    IDirectSoundBuffer* buffer = make(click_format, 127);
+    EXPECT_EQ(GetParam().call(device, buffer), GetParam().expected);
+    EXPECT_EQ(buffer->Release(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Calls, NativeDirectSoundRefusal, ::testing::ValuesIn(kRefusals),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(NativeDirectSound, ControlsAreRefusedWhereTheBufferHasNone) {
+    IDirectSoundBuffer* buffer = make(click_format, 127, DSBCAPS_STATIC);
+    EXPECT_EQ(buffer->SetVolume(-100), DSERR_CONTROLUNAVAIL);
+    EXPECT_EQ(buffer->SetPan(100), DSERR_CONTROLUNAVAIL);
+    EXPECT_EQ(buffer->SetFrequency(8000), DSERR_CONTROLUNAVAIL);
+    void* placed = nullptr;
+    EXPECT_EQ(buffer->QueryInterface(IID_IDirectSound3DBuffer, &placed), E_NOINTERFACE);
+    EXPECT_EQ(placed, nullptr);
+    EXPECT_EQ(buffer->Release(), 0u);
+}
+
+TEST_F(NativeDirectSound, NoDeviceWhenCreationFails) {
+    platform::inject_fault(platform::Fault::DirectSoundCreate);
+    IDirectSound* none = reinterpret_cast<IDirectSound*>(this);
+    EXPECT_EQ(DirectSoundCreate(nullptr, &none, nullptr), DSERR_NODRIVER);
+    EXPECT_EQ(none, nullptr);
+}
+
+// The mixer: a buffer of constant samples comes out at its level, scaled by
+// volume and pan, and a one-shot buffer falls silent where it ends.
+class Mixer : public NativeDirectSound {
+  protected:
+    static constexpr std::uint32_t kRate = 11025;
+    std::vector<std::int16_t> mix(std::size_t frames) {
+        std::vector<std::int16_t> out(frames * platform::kMixChannels, 1234);
+        platform::mix_sound(out.data(), frames, kRate);
+        return out;
+    }
+    IDirectSoundBuffer* constant(std::int16_t level, DWORD frames) {
+        IDirectSoundBuffer* buffer = make(loop_format, frames * 2);
+        Bytes bytes;
+        for (DWORD i = 0; i < frames; ++i) {
+            bytes.push_back(static_cast<std::uint16_t>(level) & 0xFF);
+            bytes.push_back(static_cast<std::uint16_t>(level) >> 8);
+        }
+        write(buffer, bytes);
+        return buffer;
+    }
+};
+
+TEST_F(Mixer, RendersSilenceWhenNothingPlays) {
+    IDirectSoundBuffer* buffer = constant(8000, 100);
+    for (const std::int16_t sample : mix(50)) EXPECT_EQ(sample, 0);
+    EXPECT_EQ(buffer->Release(), 0u);
+}
+
+TEST_F(Mixer, OneShotPlaysAtItsLevelThenStops) {
+    IDirectSoundBuffer* buffer = constant(8000, 100);
+    ASSERT_EQ(buffer->Play(0, 0, 0), DS_OK);
+    const auto out = mix(150);
+    for (std::size_t frame = 0; frame < 150; ++frame) {
+        const std::int16_t expected = frame < 100 ? 8000 : 0;
+        ASSERT_EQ(out[frame * 2], expected) << "frame " << frame;
+        ASSERT_EQ(out[frame * 2 + 1], expected) << "frame " << frame;
+    }
+    // The mix moved the clock on past the sound's end.
+    EXPECT_EQ(status(buffer), 0u);
+    EXPECT_EQ(buffer->Release(), 0u);
+}
+
+TEST_F(Mixer, VolumeAndPanScaleTheChannels) {
+    IDirectSoundBuffer* buffer = constant(8000, 100);
+    ASSERT_EQ(buffer->SetVolume(-600), DS_OK);  // -6 dB
+    ASSERT_EQ(buffer->SetPan(2000), DS_OK);     // the left channel 20 dB down
+    ASSERT_EQ(buffer->Play(0, 0, DSBPLAY_LOOPING), DS_OK);
+    const auto out = mix(300);
+    const double gain = std::pow(10.0, -600 / 2000.0);
+    const auto left = static_cast<std::int16_t>(std::lround(8000 * gain * 0.1));
+    const auto right = static_cast<std::int16_t>(std::lround(8000 * gain));
+    for (std::size_t frame = 0; frame < 300; ++frame) {
+        ASSERT_EQ(out[frame * 2], left) << "frame " << frame;
+        ASSERT_EQ(out[frame * 2 + 1], right) << "frame " << frame;
+    }
+    EXPECT_EQ(buffer->Release(), 0u);
+}
+
+TEST_F(Mixer, BuffersPlayingTogetherAreSummedAndHeldToRange) {
+    IDirectSoundBuffer* first = constant(20000, 100);
+    IDirectSoundBuffer* second = constant(20000, 100);
+    ASSERT_EQ(first->Play(0, 0, 0), DS_OK);
+    ASSERT_EQ(second->Play(0, 0, 0), DS_OK);
+    const auto out = mix(10);
+    for (const std::int16_t sample : out) EXPECT_EQ(sample, 32767);
+    EXPECT_EQ(first->Release(), 0u);
+    EXPECT_EQ(second->Release(), 0u);
+}
+
+}  // namespace
+}  // namespace sound_test
