@@ -1,0 +1,222 @@
+#include "tests/conformance/conformance.h"
+
+#include <bit>
+#include <cstring>
+#include <sstream>
+
+#include "host/host_error.h"
+#include "host/resource_bitmaps.h"
+#include "platform/win32.h"
+
+#if !defined(_WIN32)
+#include <dlfcn.h>
+#endif
+
+namespace conformance {
+
+std::string module_path(std::string_view deliverable) {
+    return std::string(GAUGE_MODULE_DIR) + "/" + std::string(deliverable) + GAUGE_MODULE_SUFFIX;
+}
+
+std::vector<std::string> built_deliverables() {
+    std::vector<std::string> names;
+    std::istringstream list(BUILT_DELIVERABLES);
+    for (std::string name; std::getline(list, name, ',');) {
+        if (!name.empty()) names.push_back(name);
+    }
+    return names;
+}
+
+std::unique_ptr<host::Gauge> open_gauge(std::string_view deliverable) {
+    try {
+        return host::Gauge::open(module_path(deliverable));
+    } catch (const host::Error& error) {
+        ADD_FAILURE() << error.what();
+        return nullptr;
+    }
+}
+
+const IMPORT_TABLE* loaded_import_table(const std::string& path) {
+#if defined(_WIN32)
+    HMODULE module = GetModuleHandleA(path.c_str());
+    if (module == nullptr) return nullptr;
+    return reinterpret_cast<const IMPORT_TABLE*>(GetProcAddress(module, "ImportTable"));
+#else
+    void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD);
+    if (module == nullptr) return nullptr;
+    const auto* table = static_cast<const IMPORT_TABLE*>(dlsym(module, "ImportTable"));
+    dlclose(module);  // the host's own reference keeps it loaded
+    return table;
+#endif
+}
+
+std::vector<ELEMENT_HEADER*> children(const ELEMENT_HEADER& element) {
+    std::vector<ELEMENT_HEADER*> list;
+    if (element.next_element == nullptr) return list;
+    for (ELEMENT_HEADER** child = element.next_element; *child != nullptr; ++child) {
+        list.push_back(*child);
+    }
+    return list;
+}
+
+std::vector<ELEMENT_HEADER*> tree_in_order(ELEMENT_HEADER* face) {
+    std::vector<ELEMENT_HEADER*> order{face};
+    for (ELEMENT_HEADER* child : children(*face)) {
+        for (ELEMENT_HEADER* element : tree_in_order(child)) order.push_back(element);
+    }
+    return order;
+}
+
+void expect_header(const ELEMENT_HEADER& element, const HeaderFields& expected,
+                   const GAUGEHDR& gauge, std::string_view name) {
+    SCOPED_TRACE(std::string(name));
+    EXPECT_EQ(element.kind, expected.kind);
+    EXPECT_EQ(element.bitmap_id, expected.bitmap_id);
+    EXPECT_EQ(element.position.x, expected.position.x);
+    EXPECT_EQ(element.position.y, expected.position.y);
+    EXPECT_EQ(element.previous_position.x, 0);
+    EXPECT_EQ(element.previous_position.y, 0);
+    EXPECT_EQ(element.pivot.x, expected.pivot.x);
+    EXPECT_EQ(element.pivot.y, expected.pivot.y);
+    EXPECT_EQ(element.gauge_header, &gauge);
+    EXPECT_EQ(element.previous_element, nullptr);
+    EXPECT_EQ(children(element).size(), expected.children);
+    if (expected.children == 0) {
+        EXPECT_EQ(element.next_element, nullptr) << "a leaf has no list";
+    }
+    EXPECT_EQ(element.failure_records, nullptr);
+    EXPECT_EQ(element.image_flags, expected.image_flags);
+    EXPECT_EQ(element.aux_flags, 0u);
+    EXPECT_EQ(element.reserved, 0u);
+}
+
+void expect_unbound_variable(const MODULE_VAR& variable, std::uint32_t token,
+                             std::string_view name) {
+    SCOPED_TRACE(std::string(name));
+    EXPECT_EQ(variable.token, token);
+}
+
+void expect_table(const ELEMENT_NEEDLE& needle, std::initializer_list<Row> rows,
+                  std::string_view name) {
+    SCOPED_TRACE(std::string(name));
+    ASSERT_EQ(needle.row_count, rows.size());
+    ASSERT_NE(needle.nonlinearity_table, nullptr);
+    std::size_t i = 0;
+    for (const Row& row : rows) {
+        const NONLINEARITY& actual = needle.nonlinearity_table[i];
+        EXPECT_EQ(actual.face_point.x, row.face_point.x) << "row " << i + 1;
+        EXPECT_EQ(actual.face_point.y, row.face_point.y) << "row " << i + 1;
+        EXPECT_EQ(actual.value, row.value) << "row " << i + 1;
+        ++i;
+    }
+}
+
+std::vector<host::ServiceCall> calls_of(const std::function<void()>& routine) {
+    host::service_log().clear();
+    routine();
+    std::vector<host::ServiceCall> calls = host::service_log().calls();
+    host::service_log().clear();
+    return calls;
+}
+
+std::vector<host::Service> services_of(const std::vector<host::ServiceCall>& calls) {
+    std::vector<host::Service> services;
+    for (const host::ServiceCall& call : calls) services.push_back(call.service);
+    return services;
+}
+
+void expect_tooltip_only(const MOUSERECT* list, std::uint32_t help_id) {
+    ASSERT_NE(list, nullptr);
+    const std::uint32_t types[] = {MOUSE_RECT_PARENT, MOUSE_RECT_END_PARENT, MOUSE_RECT_EOL};
+    for (std::size_t i = 0; i < std::size(types); ++i) {
+        SCOPED_TRACE("mouse entry " + std::to_string(i + 1));
+        const MOUSERECT& entry = list[i];
+        EXPECT_EQ(entry.type, types[i]);
+        EXPECT_EQ(entry.x, 0);
+        EXPECT_EQ(entry.y, 0);
+        EXPECT_EQ(entry.width, 0);
+        EXPECT_EQ(entry.height, 0);
+        EXPECT_EQ(entry.cursor, CURSOR_NONE);
+        EXPECT_EQ(entry.help_id, i == 0 ? help_id : 0u);
+        EXPECT_EQ(entry.mouse_flags, 0u);
+        EXPECT_EQ(entry.event_id, 0u);
+        EXPECT_EQ(entry.callback, nullptr);
+        EXPECT_EQ(entry.callback_data, nullptr);
+    }
+}
+
+namespace {
+
+template <typename T>
+T read_field(const unsigned char* bytes, std::size_t offset) {
+    T value;
+    std::memcpy(&value, bytes + offset, sizeof(value));
+    return value;
+}
+
+// Offsets in a BITMAPINFOHEADER.
+constexpr std::size_t kInfoHeaderSize = 40;
+constexpr std::size_t kWidthAt = 4;
+constexpr std::size_t kHeightAt = 8;
+constexpr std::size_t kBitsAt = 14;
+constexpr std::size_t kCompressionAt = 16;
+constexpr std::size_t kColoursUsedAt = 32;
+constexpr std::uint32_t kUncompressed = 0;
+
+}  // namespace
+
+std::optional<BitmapFormat> bitmap_format(ModuleHandle resources, std::uint32_t id) {
+    auto module = static_cast<HMODULE>(resources);
+    HRSRC found = FindResourceA(module, MAKEINTRESOURCEA(id), RT_BITMAP);
+    if (found == nullptr || SizeofResource(module, found) < kInfoHeaderSize) return std::nullopt;
+    const auto* bytes =
+        static_cast<const unsigned char*>(LockResource(LoadResource(module, found)));
+    if (bytes == nullptr) return std::nullopt;
+    return BitmapFormat{
+        .width = read_field<std::int32_t>(bytes, kWidthAt),
+        .height = read_field<std::int32_t>(bytes, kHeightAt),
+        .bits_per_pixel = read_field<std::uint16_t>(bytes, kBitsAt),
+        .compression = read_field<std::uint32_t>(bytes, kCompressionAt),
+        .colours_used = read_field<std::uint32_t>(bytes, kColoursUsedAt),
+    };
+}
+
+void expect_bitmaps(ModuleHandle resources, std::initializer_list<BitmapSpec> bitmaps) {
+    for (const BitmapSpec& spec : bitmaps) {
+        SCOPED_TRACE("bitmap " + std::to_string(spec.id));
+        const std::optional<BitmapFormat> format = bitmap_format(resources, spec.id);
+        ASSERT_TRUE(format.has_value()) << "not among the module's resources";
+        EXPECT_EQ(format->width, spec.width);
+        EXPECT_EQ(format->height, spec.height) << "a positive height is stored bottom-up";
+        EXPECT_EQ(format->bits_per_pixel, spec.bits_per_pixel);
+        EXPECT_EQ(format->compression, kUncompressed);
+        std::string error;
+        EXPECT_TRUE(host::load_resource_bitmap(resources, spec.id, &error).has_value()) << error;
+    }
+}
+
+void expect_black_corners(ModuleHandle resources, std::uint32_t id) {
+    SCOPED_TRACE("bitmap " + std::to_string(id));
+    std::string error;
+    const std::optional<host::Bitmap> bitmap = host::load_resource_bitmap(resources, id, &error);
+    ASSERT_TRUE(bitmap.has_value()) << error;
+    const host::Rgb black{0, 0, 0};
+    const int right = bitmap->width - 1;
+    const int bottom = bitmap->height - 1;
+    EXPECT_EQ(bitmap->at(0, 0), black) << "top left";
+    EXPECT_EQ(bitmap->at(right, 0), black) << "top right";
+    EXPECT_EQ(bitmap->at(0, bottom), black) << "bottom left";
+    EXPECT_EQ(bitmap->at(right, bottom), black) << "bottom right";
+}
+
+double call_value_callback(ValueCallback callback, double value) {
+    MODULE_VAR variable{};
+    variable.value = value;
+    return callback(&variable);
+}
+
+bool same_reading(double a, double b) {
+    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+}
+
+}  // namespace conformance

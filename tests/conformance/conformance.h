@@ -1,0 +1,97 @@
+// What every module test needs: the module loaded as the host loads it, its
+// records walked as the host walks them, its resources read as the host
+// reads them, and expectations that name the record and field that differ.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "frame/abi.h"
+#include "host/gauge.h"
+#include "host/service_log.h"
+
+namespace conformance {
+
+// The path of a built module, as the loader wants it.
+std::string module_path(std::string_view deliverable);
+// The deliverables this build made.
+std::vector<std::string> built_deliverables();
+// The module, loaded; fails the test with the loader's message when it cannot be.
+std::unique_ptr<host::Gauge> open_gauge(std::string_view deliverable);
+
+// The ImportTable export of a module the host has loaded, or null.
+const IMPORT_TABLE* loaded_import_table(const std::string& path);
+
+// The children of an element: the entries of its next-element list.
+std::vector<ELEMENT_HEADER*> children(const ELEMENT_HEADER& element);
+// Every element of the tree, each before its children, the children in order.
+std::vector<ELEMENT_HEADER*> tree_in_order(ELEMENT_HEADER* face);
+
+// The fields an element header sets; every other header field must be zero
+// (previous position, previous element, failure records, aux flags, reserved)
+// and the gauge-header field must point at the module's GAUGEHDR.
+struct HeaderFields {
+    std::uint32_t kind;
+    std::uint32_t bitmap_id;
+    PIXPOINT position;
+    PIXPOINT pivot;
+    std::uint32_t image_flags;
+    std::size_t children;
+};
+void expect_header(const ELEMENT_HEADER& element, const HeaderFields& expected,
+                   const GAUGEHDR& gauge, std::string_view name);
+
+// A MODULE_VAR as the module defines it: only the token set.
+void expect_unbound_variable(const MODULE_VAR& variable, std::uint32_t token,
+                             std::string_view name);
+
+struct Row {
+    PIXPOINT face_point;
+    double value;
+};
+void expect_table(const ELEMENT_NEEDLE& needle, std::initializer_list<Row> rows,
+                  std::string_view name);
+
+// The service calls a routine makes.
+std::vector<host::ServiceCall> calls_of(const std::function<void()>& routine);
+std::vector<host::Service> services_of(const std::vector<host::ServiceCall>& calls);
+
+// A mouse list of one tooltip area and no click area.
+void expect_tooltip_only(const MOUSERECT* list, std::uint32_t help_id);
+
+// A bitmap resource as stored: the header fields that matter.
+struct BitmapFormat {
+    std::int32_t width;
+    std::int32_t height;  // positive: stored bottom-up
+    std::uint16_t bits_per_pixel;
+    std::uint32_t compression;
+    std::uint32_t colours_used;
+};
+std::optional<BitmapFormat> bitmap_format(ModuleHandle resources, std::uint32_t id);
+// Every bitmap the module carries, each with its size, 8 or 24 bits,
+// bottom-up and uncompressed.
+struct BitmapSpec {
+    std::uint32_t id;
+    std::int32_t width;
+    std::int32_t height;
+    std::uint16_t bits_per_pixel = 8;
+};
+void expect_bitmaps(ModuleHandle resources, std::initializer_list<BitmapSpec> bitmaps);
+// The four corner pixels of a bitmap are pure black.
+void expect_black_corners(ModuleHandle resources, std::uint32_t id);
+
+// Calls a value callback with a variable holding `value`.
+double call_value_callback(ValueCallback callback, double value);
+// True when two readings are the same double, bit for bit (so 0.0 differs
+// from -0.0 and every not-a-number with the same bits matches).
+bool same_reading(double a, double b);
+
+}  // namespace conformance
