@@ -1,0 +1,25 @@
+// Writing WAVE files laid out as the modules carry them: a 16-byte "fmt "
+// chunk (PCM), a 4-byte "fact" chunk (the frame count), then "data", with a
+// pad byte after an odd-length body.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace sounds {
+
+struct PcmFormat {
+    std::uint16_t channels;
+    std::uint32_t samples_per_second;
+    std::uint16_t bits_per_sample;
+};
+
+// The bytes of the file; `samples` are the "data" body as stored.
+std::vector<std::uint8_t> wave_file(const PcmFormat& format,
+                                    const std::vector<std::uint8_t>& samples);
+
+// Writes the file; false (with a message on stderr) when it cannot.
+bool write_file(const std::string& path, const std::vector<std::uint8_t>& bytes);
+
+}  // namespace sounds
