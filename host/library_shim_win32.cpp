@@ -8,8 +8,13 @@
 namespace host {
 
 LibraryHandle open_library(const std::string& path) {
+    // The loader wants backslashes between the parts of a path.
+    std::string windows_path = path;
+    for (char& c : windows_path) {
+        if (c == '/') c = '\\';
+    }
     SetLastError(0);
-    return reinterpret_cast<LibraryHandle>(LoadLibraryA(path.c_str()));
+    return reinterpret_cast<LibraryHandle>(LoadLibraryA(windows_path.c_str()));
 }
 
 void* library_symbol(LibraryHandle library, const char* name) {

@@ -28,6 +28,8 @@ class Module {
     // The handle under which the module's resources are found: the module's
     // HMODULE on Windows, the address of its resource directory natively.
     ModuleHandle resources() const { return resources_; }
+    // Any other export of the module, or null.
+    void* symbol(const char* name) const { return library_symbol(library_, name); }
 
   private:
     Module(std::string path, LibraryHandle library, LINKAGE* linkage, ModuleHandle resources)

@@ -10,7 +10,9 @@ double step_toward(double angle, double target, std::uint32_t max_degrees_per_se
     const double largest_step =
         max_degrees_per_second * (std::numbers::pi / 180.0) / kUpdatesPerSecond;
     const double remaining = target - angle;
-    if (std::fabs(remaining) <= largest_step) return target;
+    // A needle a rounding error short of its target is there.
+    constexpr double kRoundingSlack = 1e-9;
+    if (std::fabs(remaining) <= largest_step * (1.0 + kRoundingSlack)) return target;
     return remaining > 0.0 ? angle + largest_step : angle - largest_step;
 }
 

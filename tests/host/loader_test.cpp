@@ -1,0 +1,138 @@
+// The loader: one tiny broken module per rule it checks, each refused with
+// the sentence naming the file and the fault and left unloaded; a good
+// module gets the services pointer before its init routine runs and its
+// deinit routine before it is unloaded.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "host/gauge.h"
+#include "host/host_error.h"
+#include "host/module.h"
+#include "host/panel_services.h"
+#include "host_test_support.h"
+
+#if defined(_WIN32)
+#include <windows.h>
+#else
+#include <dlfcn.h>
+#endif
+
+namespace {
+
+using host_test::test_module;
+
+bool still_loaded(const std::string& path) {
+#if defined(_WIN32)
+    return GetModuleHandleA(std::filesystem::path(path).filename().string().c_str()) != nullptr;
+#else
+    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD);
+    if (handle != nullptr) dlclose(handle);
+    return handle != nullptr;
+#endif
+}
+
+std::string refusal(const std::string& path) {
+    try {
+        host::Module::load(path);
+    } catch (const host::Error& error) {
+        return error.what();
+    }
+    return "(loaded)";
+}
+
+struct BrokenCase {
+    const char* module;
+    const char* reason;
+};
+
+const BrokenCase kBrokenModules[] = {
+    {"probe_no_linkage", "not a gauge module: no Linkage export"},
+    {"probe_no_import_table", "not a gauge module: no ImportTable export"},
+#if !defined(_WIN32)
+    {"probe_no_resources", "not a gauge module: no GaugeResources export"},
+#endif
+    {"probe_module_id", "module id is 0x12, expected 0x13"},
+    {"probe_services_id", "ImportTable's first entry has id 0xE, expected the services entry 0xF"},
+    {"probe_empty_header_list", "the gauge header list is empty"},
+    {"probe_two_headers", "the gauge header list holds more than one gauge header"},
+    {"probe_version", "gauge header version is 600, expected 610"},
+    {"probe_no_gauge_name", "the gauge header has no gauge name"},
+    {"probe_no_install_routine", "the gauge header has no install routine"},
+    {"probe_no_face", "the gauge header's element list names no face"},
+};
+
+class BrokenModule : public ::testing::TestWithParam<BrokenCase> {};
+
+TEST_P(BrokenModule, IsRefusedByNameAndUnloaded) {
+    const std::string path = test_module(GetParam().module);
+    ASSERT_TRUE(std::filesystem::exists(path)) << path;
+    EXPECT_EQ(refusal(path), path + ": " + GetParam().reason);
+    EXPECT_FALSE(still_loaded(path));
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, BrokenModule, ::testing::ValuesIn(kBrokenModules),
+                         [](const auto& info) { return std::string(info.param.module); });
+
+TEST(Loader, RefusesAMissingFileAndAFileThatIsNoLibrary) {
+    const std::string missing = test_module("no_such_module");
+    EXPECT_EQ(refusal(missing), missing + ": file not found");
+
+    const std::string text = test_module("not_a_library");
+    std::ofstream(text) << "a panel is not a library\n";
+    const std::string message = refusal(text);
+    EXPECT_EQ(message.rfind(text + ": not a loadable module: ", 0), 0u) << message;
+    std::filesystem::remove(text);
+}
+
+TEST(Loader, StoresTheServicesBeforeInitAndCallsDeinitBeforeUnloading) {
+    const std::string path = test_module("probe_none");
+    std::int32_t deinit_calls = 0;
+    {
+        auto module = host::Module::load(path);
+        auto* imports = static_cast<IMPORT_TABLE*>(module->symbol("ImportTable"));
+        ASSERT_NE(imports, nullptr);
+        EXPECT_EQ(imports->services.pointer, &host::panel_services());
+        EXPECT_EQ(*static_cast<std::int32_t*>(module->symbol("probe_init_calls")), 1);
+        EXPECT_EQ(*static_cast<std::int32_t*>(module->symbol("probe_init_saw_services")), 1);
+        *static_cast<std::int32_t**>(module->symbol("probe_deinit_counter")) = &deinit_calls;
+        EXPECT_EQ(deinit_calls, 0);
+        EXPECT_TRUE(still_loaded(path));
+    }
+    EXPECT_EQ(deinit_calls, 1);
+    EXPECT_FALSE(still_loaded(path));
+}
+
+TEST(Loader, FindsAGaugeByItsNameOnly) {
+    const std::string path = test_module("probe_none");
+    EXPECT_EQ(host::Gauge::open(path, "Probe_Gauge")->name(), "Probe_Gauge");
+    try {
+        host::Gauge::open(path, "Tachometer_Gauge");
+        ADD_FAILURE() << "a gauge of another name was accepted";
+    } catch (const host::Error& error) {
+        EXPECT_EQ(
+            std::string(error.what()),
+            path +
+                ": no gauge named \"Tachometer_Gauge\" in the module (it holds \"Probe_Gauge\")");
+    }
+}
+
+TEST(Loader, DrivesOneGaugeFromOneModuleAtATime) {
+    const std::string path = test_module("fixture_elements");
+    auto first = host::Gauge::open(path);
+    try {
+        host::Gauge::open(path);
+        ADD_FAILURE() << "the same gauge was opened twice";
+    } catch (const host::Error& error) {
+        EXPECT_EQ(std::string(error.what()),
+                  path + ": gauge \"Fixture_Elements_Gauge\" is already in use");
+    }
+    first.reset();
+    EXPECT_NO_THROW(host::Gauge::open(path));
+}
+
+}  // namespace

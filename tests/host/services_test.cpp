@@ -1,0 +1,178 @@
+// The panel services as the modules meet them: every call recorded with
+// its arguments, the face record handed to the mouse list, standalone
+// variables bound and refreshed, the variable store and its catalogue, and
+// the cruise defaults of every built module.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+#include "host/gauge.h"
+#include "host/gauge_state.h"
+#include "host/host_error.h"
+#include "host/panel_services.h"
+#include "host/variable_catalogue.h"
+#include "host_test_support.h"
+
+namespace {
+
+using host::Service;
+using host_test::HostTest;
+using host_test::test_module;
+
+class Services : public HostTest {};
+
+TEST_F(Services, RecordEveryCallWithItsArguments) {
+    auto gauge = host::Gauge::open(test_module("fixture_elements"));
+    gauge->install();
+    const auto& calls = host::service_log().calls();
+    ASSERT_EQ(host::service_log().services(),
+              (std::vector<Service>{Service::element_list_install, Service::mouse_list_install,
+                                    Service::mouse_list_register}));
+    EXPECT_EQ(calls[0].subject, gauge->face());
+    EXPECT_EQ(calls[0].second, gauge->module().resources());
+    const void* face_record = reinterpret_cast<ELEMENT_STATIC_IMAGE*>(gauge->face())->image;
+    EXPECT_EQ(calls[1].subject, gauge->mouse_list());
+    EXPECT_EQ(calls[1].second, &gauge->header());
+    EXPECT_EQ(calls[1].face_size, static_cast<const char*>(face_record) + sizeof(std::int32_t));
+    EXPECT_EQ(calls[2].second, &gauge->header());
+
+    host::service_log().clear();
+    gauge->generate(0xDEADBEEF);
+    host::Canvas canvas(48, 40);
+    gauge->draw(canvas);
+    gauge->kill();
+    ASSERT_EQ(host::service_log().services(),
+              (std::vector<Service>{Service::element_list_generate, Service::element_list_plot,
+                                    Service::mouse_list_unregister, Service::element_list_kill}));
+    EXPECT_EQ(calls[0].phase, 0xDEADBEEFu);
+    EXPECT_TRUE(gauge->problems().empty());
+}
+
+TEST_F(Services, BindStandaloneVariablesAndRefreshThemOnLookup) {
+    auto gauge = host::Gauge::open(test_module("fixture_elements"));
+    gauge->start();
+    host::GaugeState* state = host::find_gauge_state(&gauge->header());
+    ASSERT_NE(state, nullptr);
+    const PANEL_SERVICES& services = host::panel_services();
+    host::RoutineScope running(*state);
+
+    MODULE_VAR speed = {.token = 136};
+    services.lookup_var(&speed);
+    EXPECT_EQ(speed.value, 0.0) << "looked up before it was bound";
+    EXPECT_EQ(state->problems.size(), 1u);
+
+    services.initialize_var(&speed);
+    EXPECT_EQ(speed.value, 2300.0);
+    host::variables().set(136, 2450.0);
+    EXPECT_EQ(speed.value, 2300.0) << "refreshed only on lookup";
+    services.lookup_var(&speed);
+    EXPECT_EQ(speed.value, 2450.0);
+    EXPECT_EQ(speed.previous_value, 2300.0);
+}
+
+TEST_F(Services, AnElementServiceOnATreeNeverInstalledIsRefused) {
+    auto gauge = host::Gauge::open(test_module("fixture_elements"));
+    EXPECT_EQ(host::panel_services().element_list_update(gauge->face()), 0u);
+    EXPECT_EQ(host::panel_services().element_list_install(nullptr, nullptr), 0u);
+}
+
+struct SettingCase {
+    const char* setting;
+    std::uint32_t token;  // 0: refused
+    double value;
+    const char* error;
+};
+
+const SettingCase kSettings[] = {
+    {"engine1_rpm=2450", 136, 2450.0, ""},
+    {"136 = 2450", 136, 2450.0, ""},
+    {"9001=-3.5", 9001, -3.5, ""},
+    {"heading=1e-1", 81, 0.1, ""},
+    {"engine9_rpm=1", 0, 0.0, "unknown token name 'engine9_rpm'"},
+    {"engine1_rpm=fast", 0, 0.0, "bad number 'fast' for engine1_rpm"},
+    {"engine1_rpm=", 0, 0.0, "bad number '' for engine1_rpm"},
+    {"engine1_rpm", 0, 0.0, "'engine1_rpm' is not TOKEN=VALUE or NAME=VALUE"},
+    {"99999999999=1", 0, 0.0, "token 99999999999 is out of range"},
+};
+
+class Settings : public HostTest, public ::testing::WithParamInterface<SettingCase> {};
+
+TEST_P(Settings, SetATokenByNumberOrNameOrSayWhatIsWrong) {
+    const SettingCase& c = GetParam();
+    host::VariableStore store;
+    try {
+        host::apply_setting(store, c.setting);
+        EXPECT_NE(c.token, 0u) << c.setting << " was accepted";
+        EXPECT_EQ(store.value(c.token), c.value) << c.setting;
+    } catch (const host::Error& error) {
+        EXPECT_EQ(std::string(error.what()), c.error) << c.setting;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, Settings, ::testing::ValuesIn(kSettings));
+
+// Every token a built module reads, through its elements or through the
+// standalone variables it binds.
+std::set<std::uint32_t> tokens_read(host::Gauge& gauge) {
+    std::set<std::uint32_t> tokens;
+    for (const host::ServiceCall& call : host::service_log().calls()) {
+        if (call.service == Service::initialize_var) {
+            tokens.insert(static_cast<const MODULE_VAR*>(call.subject)->token);
+        }
+    }
+    for (ELEMENT_HEADER* element : gauge.elements()) {
+        switch (element->kind) {
+            case ELEMENT_NEEDLE_KIND:
+                tokens.insert(reinterpret_cast<ELEMENT_NEEDLE*>(element)->source_var.token);
+                break;
+            case ELEMENT_ICON_KIND:
+                tokens.insert(reinterpret_cast<ELEMENT_ICON*>(element)->source_var.token);
+                break;
+            case ELEMENT_SPRITE_KIND: {
+                auto* sprite = reinterpret_cast<ELEMENT_SPRITE*>(element);
+                tokens.insert({sprite->source_var_x.token, sprite->source_var_y.token,
+                               sprite->source_var_rotation.token});
+                break;
+            }
+            default:
+                break;
+        }
+    }
+    tokens.erase(0);
+    return tokens;
+}
+
+TEST_F(Services, TheCatalogueNamesEveryTokenTheModulesReadAndCruisesOnEveryDial) {
+    for (const std::string& path : host_test::built_modules()) {
+        SCOPED_TRACE(host_test::stem_of(path));
+        host::service_log().clear();
+        auto gauge = host::Gauge::open(path);
+        gauge->start();
+        for (std::uint32_t token : tokens_read(*gauge)) {
+            EXPECT_NE(host::find_variable(token), nullptr) << "token " << token;
+        }
+        // At the cruise values every needle reads inside its scale, not at an end of it.
+        for (ELEMENT_HEADER* element : gauge->elements()) {
+            if (element->kind != ELEMENT_NEEDLE_KIND) continue;
+            const auto* needle = reinterpret_cast<ELEMENT_NEEDLE*>(element);
+            const auto rows = std::span(needle->nonlinearity_table, needle->row_count);
+            const auto [low, high] = std::minmax_element(
+                rows.begin(), rows.end(), [](auto& a, auto& b) { return a.value < b.value; });
+            const double shown = gauge->shown_value(element);
+            EXPECT_GT(shown, low->value) << "needle with bitmap " << element->bitmap_id;
+            EXPECT_LT(shown, high->value) << "needle with bitmap " << element->bitmap_id;
+        }
+    }
+}
+
+TEST(Catalogue, NamesAreUniqueAndFindTheirTokens) {
+    std::set<std::string> names;
+    for (const host::VariableInfo& info : host::variable_catalogue()) {
+        EXPECT_TRUE(names.insert(info.name).second) << info.name;
+        EXPECT_EQ(host::find_variable(info.name), &info);
+        EXPECT_EQ(host::find_variable(info.token), &info);
+    }
+}
+
+}  // namespace
