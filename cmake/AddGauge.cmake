@@ -73,7 +73,10 @@ function(_add_gauge_native name)
 
   if(G_ART)
     add_executable(art_${name} ${G_ART})
-    target_link_libraries(art_${name} PRIVATE art_toolkit ${name}_records gauge_frame)
+    # The records call into the module's libraries (the sound library), so
+    # the art program links them too, and the platform they run on.
+    target_link_libraries(art_${name} PRIVATE art_toolkit ${name}_records gauge_frame
+                          ${G_LIBRARIES} platform)
     set(bitmap_files "")
     foreach(id IN LISTS G_BITMAPS)
       list(APPEND bitmap_files ${GAUGE_ART_DIR}/${name}/${id}.bmp)
