@@ -1,0 +1,280 @@
+// The radio magnetic indicator: a compass card sprite on token 81 seen
+// through a window disc, under a single-bar pointer on token 39 (negative
+// bearings folded once) and a double-bar pointer on token 59 (unchanged).
+#include <cmath>
+#include <limits>
+
+#include "host/resource_bitmaps.h"
+#include "host/variable_store.h"
+#include "tests/conformance/conformance.h"
+
+namespace {
+
+using conformance::expect_header;
+
+constexpr std::uint32_t kCardId = 2000;
+constexpr std::uint32_t kWindowId = 2003;
+constexpr std::uint32_t kPointerFlags =
+    IMAGE_USE_LUMINOUS | IMAGE_USE_ERASE | IMAGE_USE_TRANSPARENCY;
+
+class Rmi : public testing::Test {
+  protected:
+    void SetUp() override {
+        gauge_ = conformance::open_gauge("rmi");
+        ASSERT_NE(gauge_, nullptr);
+        face_ = *gauge_->header().element_list;
+        const auto face_children = conformance::children(*face_);
+        ASSERT_EQ(face_children.size(), 1u);
+        ASSERT_EQ(face_children[0]->kind, ELEMENT_SPRITE_KIND);
+        card_ = reinterpret_cast<ELEMENT_SPRITE*>(face_children[0]);
+        const auto card_children = conformance::children(card_->header);
+        ASSERT_EQ(card_children.size(), 1u);
+        bearing1_ = reinterpret_cast<ELEMENT_NEEDLE*>(card_children[0]);
+        const auto bearing1_children = conformance::children(bearing1_->header);
+        ASSERT_EQ(bearing1_children.size(), 1u);
+        bearing2_ = reinterpret_cast<ELEMENT_NEEDLE*>(bearing1_children[0]);
+    }
+    void TearDown() override { host::variables().reset(); }
+
+    std::unique_ptr<host::Gauge> gauge_;
+    ELEMENT_HEADER* face_ = nullptr;
+    ELEMENT_SPRITE* card_ = nullptr;
+    ELEMENT_NEEDLE* bearing1_ = nullptr;
+    ELEMENT_NEEDLE* bearing2_ = nullptr;
+};
+
+// Both pointers' tables hold these rows in this order: 355 before 270.
+const std::initializer_list<conformance::Row> kBearingRows = {
+    {{106, 22}, 0.0},    {{113, 22}, 5.0},  {{186, 102}, 90.0},
+    {{106, 183}, 180.0}, {{99, 22}, 355.0}, {{25, 102}, 270.0},
+};
+
+void expect_pointer(const ELEMENT_NEEDLE& pointer, const GAUGEHDR& gauge, std::uint32_t bitmap_id,
+                    std::uint32_t token, std::size_t children, std::string_view name) {
+    SCOPED_TRACE(std::string(name));
+    expect_header(pointer.header,
+                  {.kind = ELEMENT_NEEDLE_KIND,
+                   .bitmap_id = bitmap_id,
+                   .position = {106, 102},
+                   .pivot = {70, 11},
+                   .image_flags = kPointerFlags,
+                   .children = children},
+                  gauge, name);
+    conformance::expect_unbound_variable(pointer.source_var, token, name);
+    EXPECT_EQ(pointer.reserved[0], 0u);
+    EXPECT_EQ(pointer.reserved[1], 0u);
+    EXPECT_EQ(pointer.reserved[2], 0u);
+    EXPECT_EQ(pointer.needle_tip.x, 139);
+    EXPECT_EQ(pointer.needle_tip.y, 11);
+    EXPECT_EQ(pointer.max_degrees_per_second, 0u) << "no speed limit";
+    conformance::expect_table(pointer, kBearingRows, name);
+    for (std::uint32_t row = 0; row < pointer.row_count; ++row) {
+        EXPECT_EQ(pointer.nonlinearity_table[row].degrees, 0.0) << "row " << row + 1;
+    }
+}
+
+TEST_F(Rmi, TreeAndRecords) {
+    const GAUGEHDR& gauge = gauge_->header();
+    expect_header(*face_,
+                  {.kind = ELEMENT_STATIC_IMAGE_KIND,
+                   .bitmap_id = 1000,
+                   .position = {0, 0},
+                   .pivot = {0, 0},
+                   .image_flags = IMAGE_USE_TRANSPARENCY,
+                   .children = 1},
+                  gauge, "face");
+    expect_header(card_->header,
+                  {.kind = ELEMENT_SPRITE_KIND,
+                   .bitmap_id = kCardId,
+                   .position = {25, 22},
+                   .pivot = {106, 102},
+                   .image_flags = IMAGE_USE_LUMINOUS | IMAGE_USE_TRANSPARENCY,
+                   .children = 1},
+                  gauge, "compass_card");
+    expect_pointer(*bearing1_, gauge, 3000, 39, 1, "needle_bearing1");
+    EXPECT_NE(bearing1_->callback, nullptr);
+    expect_pointer(*bearing2_, gauge, 4000, 59, 0, "needle_bearing2");
+    EXPECT_EQ(bearing2_->callback, nullptr) << "token 59 is shown as it comes";
+}
+
+TEST_F(Rmi, SpriteFields) {
+    conformance::expect_unbound_variable(card_->source_var_x, 0, "x source");
+    EXPECT_EQ(card_->callback_x, nullptr);
+    EXPECT_EQ(card_->scale_x, 0.0);
+    conformance::expect_unbound_variable(card_->source_var_y, 0, "y source");
+    EXPECT_EQ(card_->callback_y, nullptr);
+    EXPECT_EQ(card_->scale_y, 0.0);
+    conformance::expect_unbound_variable(card_->source_var_rotation, 81, "rotation source");
+    EXPECT_EQ(card_->callback_rotation, nullptr);
+    EXPECT_EQ(card_->scale_rotation, 1.0);
+    EXPECT_EQ(card_->texture_scale_x, 1.5f);
+    EXPECT_EQ(card_->texture_scale_y, 1.5f);
+    EXPECT_EQ(card_->pair[0], 48);
+    EXPECT_EQ(card_->pair[1], 48);
+}
+
+TEST_F(Rmi, EachPointerHasATableOfItsOwn) {
+    const NONLINEARITY* first = bearing1_->nonlinearity_table;
+    const NONLINEARITY* second = bearing2_->nonlinearity_table;
+    const bool apart =
+        first + bearing1_->row_count <= second || second + bearing2_->row_count <= first;
+    EXPECT_TRUE(apart) << "the two tables share rows";
+}
+
+// The window disc, placed at the card's position, is centred on the pointers'
+// position and its rim passes through the four cardinal rows.
+TEST_F(Rmi, WindowTablesAndPivotAgree) {
+    gauge_->install();
+    std::string error;
+    const auto window = host::load_resource_bitmap(gauge_->module().resources(), kWindowId, &error);
+    ASSERT_TRUE(window.has_value()) << error;
+    const PIXPOINT corner = card_->header.position;
+    const int last_column = corner.x + window->width - 1;
+    const int last_row = corner.y + window->height - 1;
+    const double centre_x = (corner.x + last_column) / 2.0;
+    const double centre_y = (corner.y + last_row) / 2.0;
+    for (const ELEMENT_NEEDLE* pointer : {bearing1_, bearing2_}) {
+        EXPECT_LE(std::abs(pointer->header.position.x - centre_x), 0.5);
+        EXPECT_LE(std::abs(pointer->header.position.y - centre_y), 0.5);
+    }
+    EXPECT_EQ(card_->header.pivot.x, bearing1_->header.position.x);
+    EXPECT_EQ(card_->header.pivot.y, bearing1_->header.position.y);
+
+    const NONLINEARITY* rows = bearing1_->nonlinearity_table;
+    EXPECT_EQ(rows[0].face_point.y, corner.y) << "0 on the top row of the window";
+    EXPECT_EQ(rows[2].face_point.x, last_column) << "90 on its right column";
+    EXPECT_EQ(rows[3].face_point.y, last_row) << "180 on its bottom row";
+    EXPECT_EQ(rows[5].face_point.x, corner.x) << "270 on its left column";
+}
+
+struct Bearing {
+    double variable;
+    double shown;
+};
+
+TEST_F(Rmi, SingleBarCallbackFoldsNegativeBearingsOnce) {
+    constexpr double kInfinity = std::numeric_limits<double>::infinity();
+    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+    const Bearing bearings[] = {
+        {0.0, 0.0},         // not 360
+        {-0.0, -0.0},       // not below zero: unchanged
+        {-1e-300, 360.0},   // below zero by the least: a full turn added
+        {-0.5, 359.5},      //
+        {-90.0, 270.0},     //
+        {-359.5, 0.5},      //
+        {-360.0, 0.0},      //
+        {-400.0, -40.0},    // one addition only
+        {-1080.0, -720.0},  //
+        {90.0, 90.0},       //
+        {359.5, 359.5},     //
+        {360.0, 360.0},     // no folding from above
+        {370.0, 370.0},     //
+        {kInfinity, kInfinity},
+        {-kInfinity, -kInfinity},
+        {kNaN, kNaN},
+    };
+    for (const Bearing& bearing : bearings) {
+        double shown = 0.0;
+        const auto calls = conformance::calls_of([&] {
+            shown = conformance::call_value_callback(bearing1_->callback, bearing.variable);
+        });
+        EXPECT_TRUE(conformance::same_reading(shown, bearing.shown) ||
+                    (std::isnan(shown) && std::isnan(bearing.shown)))
+            << "token 39 at " << bearing.variable << " showed " << shown << ", not "
+            << bearing.shown;
+        EXPECT_TRUE(calls.empty()) << "the callback calls no service";
+    }
+}
+
+TEST_F(Rmi, HostShowsEachTokenThroughItsElement) {
+    gauge_->start();
+    host::variables().set(39, -90.0);
+    host::variables().set(59, -45.0);
+    host::variables().set(81, 1.25);
+    gauge_->update();
+    EXPECT_EQ(gauge_->shown_value(&bearing1_->header), 270.0);
+    EXPECT_EQ(gauge_->shown_value(&bearing2_->header), -45.0) << "negative values reach the host";
+    EXPECT_EQ(gauge_->shown_value(&card_->header), 1.25) << "the card's rotation value";
+
+    host::variables().set(59, 370.0);
+    gauge_->update();
+    EXPECT_EQ(gauge_->shown_value(&bearing2_->header), 370.0);
+    EXPECT_EQ(gauge_->shown_value(&bearing1_->header), 270.0) << "token 39 unchanged";
+}
+
+TEST_F(Rmi, MouseListIsATooltipOnly) {
+    gauge_->install();
+    conformance::expect_tooltip_only(gauge_->mouse_list(), 0xA426);
+}
+
+TEST_F(Rmi, Bitmaps) {
+    gauge_->install();
+    const ModuleHandle resources = gauge_->module().resources();
+    conformance::expect_bitmaps(resources, {{1000, 208, 209},
+                                            {kCardId, 256, 256},
+                                            {kWindowId, 162, 162},
+                                            {3000, 140, 23},
+                                            {4000, 140, 27}});
+    EXPECT_EQ(gauge_->face_size().width, 208);
+    EXPECT_EQ(gauge_->face_size().height, 209);
+    for (const std::uint32_t id : {kWindowId, 3000u, 4000u}) {
+        conformance::expect_black_corners(resources, id);
+    }
+}
+
+// The window is a disc of (1, 1, 1) on pure black, nothing else.
+TEST_F(Rmi, WindowDiscIsOneColourOnBlack) {
+    gauge_->install();
+    std::string error;
+    const auto window = host::load_resource_bitmap(gauge_->module().resources(), kWindowId, &error);
+    ASSERT_TRUE(window.has_value()) << error;
+    const host::Rgb disc{1, 1, 1};
+    const host::Rgb black{0, 0, 0};
+    const double radius = window->width / 2.0;
+    int wrong = 0;
+    for (int y = 0; y < window->height; ++y) {
+        for (int x = 0; x < window->width; ++x) {
+            const double distance = std::hypot(x + 0.5 - radius, y + 0.5 - radius);
+            const host::Rgb& pixel = window->at(x, y);
+            const bool right = distance < radius - 1.0   ? pixel == disc
+                               : distance > radius + 1.0 ? pixel == black
+                                                         : pixel == disc || pixel == black;
+            if (!right && ++wrong <= 5) {
+                ADD_FAILURE() << "pixel (" << x << ", " << y << ") is (" << int(pixel.r) << ", "
+                              << int(pixel.g) << ", " << int(pixel.b) << ")";
+            }
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(window->at(0, window->height / 2), disc) << "the disc spans the whole width";
+    EXPECT_EQ(window->at(window->width / 2, 0), disc) << "and the whole height";
+}
+
+// The card is opaque out to its square's edges; its only pure black is a
+// small hole at the centre.
+TEST_F(Rmi, CardIsOpaqueButForAHoleAtTheCentre) {
+    constexpr double kHoleRadius = 6.0;
+    gauge_->install();
+    std::string error;
+    const auto card = host::load_resource_bitmap(gauge_->module().resources(), kCardId, &error);
+    ASSERT_TRUE(card.has_value()) << error;
+    const host::Rgb black{0, 0, 0};
+    int hole = 0;
+    int stray = 0;
+    for (int y = 0; y < card->height; ++y) {
+        for (int x = 0; x < card->width; ++x) {
+            if (!(card->at(x, y) == black)) continue;
+            const double distance =
+                std::hypot(x + 0.5 - card->width / 2.0, y + 0.5 - card->height / 2.0);
+            if (distance <= kHoleRadius) {
+                ++hole;
+            } else if (++stray <= 5) {
+                ADD_FAILURE() << "pure black at (" << x << ", " << y << ")";
+            }
+        }
+    }
+    EXPECT_GT(hole, 0) << "the card has a hole at its centre";
+    EXPECT_EQ(stray, 0);
+}
+
+}  // namespace
