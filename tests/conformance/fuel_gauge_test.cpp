@@ -1,0 +1,341 @@
+// The fuel gauge: face, six-frame tank selector, luminous dial and needle;
+// the needle's quantity from the selected position's pair of variables;
+// clicks beside the labels turning the selector; the selector kept across
+// a kill and a new install; its bitmaps and click sound.
+#include <cmath>
+#include <limits>
+
+#include "host/resource_bitmaps.h"
+#include "host/service_log.h"
+#include "host/variable_store.h"
+#include "platform/win32.h"
+#include "tests/conformance/conformance.h"
+
+namespace {
+
+using conformance::expect_header;
+
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kDivisor = 8388600.0;
+constexpr double kHalvingDivisor = 16777200.0;
+
+// The click area of each selector position, and the pair it reads.
+struct Position {
+    int index;
+    MOUSERECT area;  // type, box, cursor, help id, flags as the list holds them
+    std::uint32_t first_token;
+    std::uint32_t second_token;
+    double divisor;
+};
+
+constexpr MOUSERECT click_area(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) {
+    return {.type = MOUSE_RECT_CHILD,
+            .x = x,
+            .y = y,
+            .width = w,
+            .height = h,
+            .cursor = CURSOR_HAND,
+            .help_id = 0,
+            .mouse_flags = MOUSE_LEFTSINGLE};
+}
+
+const Position kPositions[] = {
+    {0, click_area(73, 323, 71, 64), 291, 292, kDivisor},
+    {1, click_area(14, 242, 81, 81), 297, 298, kDivisor},
+    {2, click_area(73, 178, 71, 64), 293, 294, kDivisor},
+    {3, click_area(144, 178, 71, 64), 299, 300, kDivisor},
+    {4, click_area(194, 242, 81, 81), 289, 290, kHalvingDivisor},
+    {5, click_area(144, 323, 71, 64), 289, 290, kHalvingDivisor},
+};
+
+class FuelGauge : public testing::Test {
+  protected:
+    void SetUp() override {
+        gauge_ = conformance::open_gauge("fuel_gauge");
+        ASSERT_NE(gauge_, nullptr);
+        face_ = *gauge_->header().element_list;
+        const auto face_children = conformance::children(*face_);
+        ASSERT_EQ(face_children.size(), 1u);
+        selector_ = reinterpret_cast<ELEMENT_ICON*>(face_children[0]);
+        const auto selector_children = conformance::children(selector_->header);
+        ASSERT_EQ(selector_children.size(), 2u);
+        overlay_ = reinterpret_cast<ELEMENT_ICON*>(selector_children[0]);
+        needle_ = reinterpret_cast<ELEMENT_NEEDLE*>(selector_children[1]);
+    }
+    void TearDown() override { host::variables().reset(); }
+
+    // Clicks the middle of a position's area; the callback's result.
+    std::int32_t click(const Position& position) {
+        const MOUSERECT& box = position.area;
+        const std::optional<std::int32_t> result =
+            gauge_->click(box.x + box.width / 2, box.y + box.height / 2);
+        EXPECT_TRUE(result.has_value()) << "no click area at label " << position.index + 1;
+        return result.value_or(-1);
+    }
+
+    // The needle's value after an update with a pair's variables set.
+    double reading(const Position& position, double first, double second) {
+        host::variables().set(position.first_token, first);
+        host::variables().set(position.second_token, second);
+        gauge_->update();
+        return gauge_->shown_value(&needle_->header);
+    }
+
+    std::unique_ptr<host::Gauge> gauge_;
+    ELEMENT_HEADER* face_ = nullptr;
+    ELEMENT_ICON* selector_ = nullptr;
+    ELEMENT_ICON* overlay_ = nullptr;
+    ELEMENT_NEEDLE* needle_ = nullptr;
+};
+
+TEST_F(FuelGauge, TreeAndRecords) {
+    const GAUGEHDR& gauge = gauge_->header();
+    EXPECT_STREQ(gauge.gauge_name, "Fuel_Gauge");
+    expect_header(*face_,
+                  {.kind = ELEMENT_STATIC_IMAGE_KIND,
+                   .bitmap_id = 1000,
+                   .position = {0, 0},
+                   .pivot = {0, 0},
+                   .image_flags = IMAGE_USE_TRANSPARENCY,
+                   .children = 1},
+                  gauge, "face");
+    expect_header(selector_->header,
+                  {.kind = ELEMENT_ICON_KIND,
+                   .bitmap_id = 4000,
+                   .position = {69, 213},
+                   .pivot = {0, 0},
+                   .image_flags = IMAGE_USE_ERASE | IMAGE_USE_TRANSPARENCY,
+                   .children = 2},
+                  gauge, "tank_selector");
+    conformance::expect_unbound_variable(selector_->source_var, 0, "tank_selector");
+    EXPECT_NE(selector_->callback, nullptr);
+    EXPECT_EQ(selector_->reserved, 0u);
+    EXPECT_EQ(selector_->frame_count, 6u);
+
+    expect_header(overlay_->header,
+                  {.kind = ELEMENT_ICON_KIND,
+                   .bitmap_id = 3000,
+                   .position = {0, 0},
+                   .pivot = {0, 0},
+                   .image_flags = IMAGE_USE_LUMINOUS | IMAGE_USE_TRANSPARENCY,
+                   .children = 0},
+                  gauge, "dial_overlay");
+    conformance::expect_unbound_variable(overlay_->source_var, 0, "dial_overlay");
+    EXPECT_EQ(overlay_->callback, nullptr);
+    EXPECT_EQ(overlay_->frame_count, 1u);
+
+    // The needle comes second in the selector's list, over the overlay.
+    expect_header(needle_->header,
+                  {.kind = ELEMENT_NEEDLE_KIND,
+                   .bitmap_id = 2000,
+                   .position = {143, 287},
+                   .pivot = {0, 5},
+                   .image_flags = IMAGE_USE_LUMINOUS | IMAGE_USE_ERASE | IMAGE_USE_TRANSPARENCY,
+                   .children = 0},
+                  gauge, "needle_fuel");
+    conformance::expect_unbound_variable(needle_->source_var, 1, "needle_fuel");
+    EXPECT_NE(needle_->callback, nullptr);
+    EXPECT_EQ(needle_->reserved[0], 0u);
+    EXPECT_EQ(needle_->reserved[1], 0u);
+    EXPECT_EQ(needle_->reserved[2], 0u);
+    EXPECT_EQ(needle_->needle_tip.x, 164);
+    EXPECT_EQ(needle_->needle_tip.y, 5);
+    EXPECT_EQ(needle_->max_degrees_per_second, 0u);
+    conformance::expect_table(*needle_,
+                              {{{58, 165}, 0.0},
+                               {{90, 148}, 50.0},
+                               {{113, 141}, 100.0},
+                               {{142, 138}, 150.0},
+                               {{171, 141}, 200.0},
+                               {{195, 147}, 250.0},
+                               {{224, 162}, 330.0}},
+                              "needle_fuel");
+    for (std::uint32_t row = 0; row < needle_->row_count; ++row) {
+        EXPECT_EQ(needle_->nonlinearity_table[row].degrees, 0.0) << "row " << row + 1;
+    }
+}
+
+TEST_F(FuelGauge, MouseListHasTheTooltipAndSixClickAreas) {
+    gauge_->install();  // the host holds the list from mouse_list_install
+    const MOUSERECT* list = gauge_->mouse_list();
+    ASSERT_NE(list, nullptr);
+    const auto expect_entry = [](const MOUSERECT& entry, const MOUSERECT& expected, bool callback,
+                                 int index) {
+        SCOPED_TRACE("entry " + std::to_string(index + 1));
+        EXPECT_EQ(entry.type, expected.type);
+        EXPECT_EQ(entry.x, expected.x);
+        EXPECT_EQ(entry.y, expected.y);
+        EXPECT_EQ(entry.width, expected.width);
+        EXPECT_EQ(entry.height, expected.height);
+        EXPECT_EQ(entry.cursor, expected.cursor);
+        EXPECT_EQ(entry.help_id, expected.help_id);
+        EXPECT_EQ(entry.mouse_flags, expected.mouse_flags);
+        EXPECT_EQ(entry.event_id, 0u);
+        EXPECT_EQ(entry.callback != nullptr, callback);
+        EXPECT_EQ(entry.callback_data, nullptr);
+    };
+    expect_entry(list[0], {.type = MOUSE_RECT_PARENT, .cursor = CURSOR_NONE, .help_id = 0xA604},
+                 false, 0);
+    for (const Position& position : kPositions) {
+        expect_entry(list[1 + position.index], position.area, true, 1 + position.index);
+    }
+    expect_entry(list[7], {.type = MOUSE_RECT_END_PARENT, .cursor = CURSOR_NONE}, false, 7);
+    expect_entry(list[8], {.type = MOUSE_RECT_EOL, .cursor = CURSOR_NONE}, false, 8);
+}
+
+TEST_F(FuelGauge, AfterLoadingTheSelectorShowsLabel1AndReadsTokens291And292) {
+    gauge_->start();
+    EXPECT_EQ(gauge_->icon_frame(&selector_->header), 0);
+    EXPECT_EQ(reading(kPositions[0], kDivisor, 77.0), 77.0);
+    host::variables().set(293, kDivisor);
+    host::variables().set(294, 200.0);
+    gauge_->update();
+    EXPECT_EQ(gauge_->shown_value(&needle_->header), 77.0) << "another pair does not move it";
+}
+
+// Each click turns the selector to its position, returns 1 and switches
+// the needle to that position's pair and divisor at the next update.
+TEST_F(FuelGauge, ClicksTurnTheSelectorAndTheNeedleReadsThePair) {
+    gauge_->start();
+    for (const Position& position : kPositions) {
+        SCOPED_TRACE("label " + std::to_string(position.index + 1));
+        EXPECT_EQ(click(position), 1);
+        gauge_->update();
+        EXPECT_EQ(gauge_->icon_frame(&selector_->header), position.index);
+        EXPECT_EQ(gauge_->shown_value(&selector_->header), double(position.index));
+        // A quotient of exactly 100.5 shows 100: truncated, never rounded.
+        EXPECT_EQ(reading(position, position.divisor, 100.5), 100.0);
+        // The product is second times first, over the position's divisor.
+        EXPECT_EQ(reading(position, 3.0, position.divisor * 41.0), 123.0);
+    }
+}
+
+TEST_F(FuelGauge, ValueCallbackLooksUpOnlyThePairOfThePosition) {
+    gauge_->start();
+    for (const Position& position : kPositions) {
+        SCOPED_TRACE("label " + std::to_string(position.index + 1));
+        click(position);
+        host::service_log().clear();
+        needle_->callback(&needle_->source_var);
+        const auto& calls = host::service_log().calls();
+        ASSERT_EQ(calls.size(), 2u);
+        EXPECT_EQ(calls[0].service, host::Service::lookup_var);
+        EXPECT_EQ(static_cast<const MODULE_VAR*>(calls[0].subject)->token, position.first_token);
+        EXPECT_EQ(calls[1].service, host::Service::lookup_var);
+        EXPECT_EQ(static_cast<const MODULE_VAR*>(calls[1].subject)->token, position.second_token);
+    }
+}
+
+struct Quantity {
+    const char* what;
+    double first;
+    double second;
+    double shown;
+};
+
+// Label 1's pair over 8388600. Every quotient is exact in binary, so the
+// expected whole gallons are the quotient's integer part held to 0 to 330.
+const Quantity kQuantities[] = {
+    {"330.75 is truncated to 330", kDivisor, 330.75, 330.0},
+    {"12 and 127/128 is truncated to 12", kDivisor, 12.9921875, 12.0},
+    {"330 exactly", kDivisor, 330.0, 330.0},
+    {"just over 331 is held at 330", kDivisor, 331.5, 330.0},
+    {"zero", kDivisor, 0.0, 0.0},
+    {"a negative product gives 0", kDivisor, -12.5, 0.0},
+    {"a fraction below zero gives 0", kDivisor, -0.5, 0.0},
+    {"negative zero gives 0", -0.0, 5.0, 0.0},
+    // Beyond the range of a 32-bit integer: a full tank reads full.
+    {"2^31 gallons is held at 330", kDivisor, 2147483648.0, 330.0},
+    {"a huge product is held at 330", 1e300, 1e10, 330.0},
+    {"an infinite product is held at 330", kInfinity, 1.0, 330.0},
+    {"a huge negative product gives 0", -1e300, 1e10, 0.0},
+    {"not a number gives 0", kNaN, 1.0, 0.0},
+};
+
+TEST_F(FuelGauge, QuantityIsTruncatedAndHeldWithin0To330) {
+    gauge_->start();
+    for (const Quantity& quantity : kQuantities) {
+        const double shown = reading(kPositions[0], quantity.first, quantity.second);
+        EXPECT_TRUE(conformance::same_reading(shown, quantity.shown))
+            << quantity.what << ": showed " << shown << ", not " << quantity.shown;
+    }
+}
+
+// Labels 5 and 6 read one pair over twice the divisor: the same value, half
+// of what label 1's divisor would give.
+TEST_F(FuelGauge, Labels5And6ShowTheSameHalvedQuantity) {
+    gauge_->start();
+    host::variables().set(289, kDivisor);
+    host::variables().set(290, 250.0);
+    click(kPositions[4]);
+    gauge_->update();
+    const double label5 = gauge_->shown_value(&needle_->header);
+    click(kPositions[5]);
+    gauge_->update();
+    const double label6 = gauge_->shown_value(&needle_->header);
+    EXPECT_EQ(label5, 125.0);
+    EXPECT_EQ(label6, label5);
+}
+
+TEST_F(FuelGauge, SelectorCallbackIgnoresItsVariable) {
+    gauge_->start();
+    click(kPositions[3]);
+    for (const double value : {-1.0, 0.0, 5.0, 1e9}) {
+        EXPECT_EQ(conformance::call_value_callback(selector_->callback, value), 3.0);
+    }
+}
+
+// A click anywhere in an area, with any flags, has the same effect, and a
+// click on the position already selected changes nothing; a mouse callback
+// calls no panel service.
+TEST_F(FuelGauge, ClickPointAndRepeatsChangeNothingElse) {
+    gauge_->start();
+    const MOUSERECT& box = kPositions[1].area;
+    host::service_log().clear();
+    EXPECT_EQ(gauge_->click(box.x, box.y), 1);
+    EXPECT_EQ(gauge_->click(box.x + box.width - 1, box.y + box.height - 1), 1);
+    PIXPOINT point = {-5, 9999};
+    EXPECT_EQ(gauge_->mouse_list()[2].callback(&point, 0), 1);
+    EXPECT_TRUE(host::service_log().calls().empty());
+    gauge_->update();
+    EXPECT_EQ(gauge_->icon_frame(&selector_->header), 1);
+}
+
+TEST_F(FuelGauge, SelectorKeepsItsPositionAcrossKillAndInstall) {
+    gauge_->start();
+    click(kPositions[3]);
+    gauge_->kill();
+    gauge_->install();
+    gauge_->initialize();
+    gauge_->update();
+    EXPECT_EQ(gauge_->icon_frame(&selector_->header), 3);
+    EXPECT_EQ(reading(kPositions[3], kDivisor, 42.0), 42.0);
+}
+
+TEST_F(FuelGauge, BitmapsAndClickSound) {
+    gauge_->install();
+    const ModuleHandle resources = gauge_->module().resources();
+    conformance::expect_bitmaps(resources, {{1000, 288, 426},
+                                            {2000, 170, 11},
+                                            {3000, 288, 194},
+                                            {4000, 150, 141},
+                                            {4003, 150, 141},
+                                            {4006, 150, 141},
+                                            {4009, 150, 141},
+                                            {4012, 150, 141},
+                                            {4015, 150, 141}});
+    for (const std::uint32_t id : {1000, 2000, 3000, 4000, 4003, 4006, 4009, 4012, 4015}) {
+        conformance::expect_black_corners(resources, id);
+    }
+    EXPECT_EQ(gauge_->face_size().width, 288);
+    EXPECT_EQ(gauge_->face_size().height, 426);
+
+    auto module = static_cast<HMODULE>(resources);
+    HRSRC click = FindResourceA(module, "Wave1", RT_RCDATA);
+    ASSERT_NE(click, nullptr);
+    EXPECT_EQ(SizeofResource(module, click), 184u);
+    EXPECT_EQ(FindResourceA(module, "Wave2", RT_RCDATA), nullptr);
+}
+
+}  // namespace
