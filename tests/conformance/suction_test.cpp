@@ -1,0 +1,151 @@
+// The suction gauge: face, luminous dial, one needle on token 353 held
+// within 0 to 4.2 and otherwise shown unchanged, a tooltip.
+#include <cmath>
+#include <limits>
+
+#include "host/variable_store.h"
+#include "tests/conformance/conformance.h"
+
+namespace {
+
+using conformance::expect_header;
+
+class Suction : public testing::Test {
+  protected:
+    void SetUp() override {
+        gauge_ = conformance::open_gauge("suction");
+        ASSERT_NE(gauge_, nullptr);
+        face_ = *gauge_->header().element_list;
+        const auto face_children = conformance::children(*face_);
+        ASSERT_EQ(face_children.size(), 1u);
+        overlay_ = reinterpret_cast<ELEMENT_ICON*>(face_children[0]);
+        const auto overlay_children = conformance::children(overlay_->header);
+        ASSERT_EQ(overlay_children.size(), 1u);
+        needle_ = reinterpret_cast<ELEMENT_NEEDLE*>(overlay_children[0]);
+    }
+    void TearDown() override { host::variables().reset(); }
+
+    std::unique_ptr<host::Gauge> gauge_;
+    ELEMENT_HEADER* face_ = nullptr;
+    ELEMENT_ICON* overlay_ = nullptr;
+    ELEMENT_NEEDLE* needle_ = nullptr;
+};
+
+TEST_F(Suction, TreeAndRecords) {
+    const GAUGEHDR& gauge = gauge_->header();
+    expect_header(*face_,
+                  {.kind = ELEMENT_STATIC_IMAGE_KIND,
+                   .bitmap_id = 1000,
+                   .position = {0, 0},
+                   .pivot = {0, 0},
+                   .image_flags = IMAGE_USE_TRANSPARENCY,
+                   .children = 1},
+                  gauge, "face");
+    expect_header(overlay_->header,
+                  {.kind = ELEMENT_ICON_KIND,
+                   .bitmap_id = 2000,
+                   .position = {0, 0},
+                   .pivot = {0, 0},
+                   .image_flags = IMAGE_USE_LUMINOUS | IMAGE_USE_TRANSPARENCY,
+                   .children = 1},
+                  gauge, "dial_overlay");
+    conformance::expect_unbound_variable(overlay_->source_var, 0, "dial_overlay");
+    EXPECT_EQ(overlay_->callback, nullptr);
+    EXPECT_EQ(overlay_->reserved, 0u);
+    EXPECT_EQ(overlay_->frame_count, 1u);
+
+    expect_header(needle_->header,
+                  {.kind = ELEMENT_NEEDLE_KIND,
+                   .bitmap_id = 3000,
+                   .position = {103, 104},
+                   .pivot = {40, 10},
+                   .image_flags = IMAGE_USE_LUMINOUS | IMAGE_USE_ERASE | IMAGE_USE_TRANSPARENCY,
+                   .children = 0},
+                  gauge, "needle_suction");
+    conformance::expect_unbound_variable(needle_->source_var, 353, "needle_suction");
+    EXPECT_NE(needle_->callback, nullptr);
+    EXPECT_EQ(needle_->reserved[0], 0u);
+    EXPECT_EQ(needle_->reserved[1], 0u);
+    EXPECT_EQ(needle_->reserved[2], 0u);
+    EXPECT_EQ(needle_->needle_tip.x, 112);
+    EXPECT_EQ(needle_->needle_tip.y, 10);
+    EXPECT_EQ(needle_->max_degrees_per_second, 6u);
+    conformance::expect_table(
+        *needle_, {{{71, 165}, 0.0}, {{34, 105}, 2.0}, {{63, 48}, 4.0}, {{137, 64}, 10.0}},
+        "suction_table");
+    for (std::uint32_t row = 0; row < needle_->row_count; ++row) {
+        EXPECT_EQ(needle_->nonlinearity_table[row].degrees, 0.0) << "row " << row + 1;
+    }
+}
+
+struct Reading {
+    double variable;
+    double shown;
+};
+
+TEST_F(Suction, CallbackClampsUpperFirstThenLowerElseUnchanged) {
+    constexpr double kInfinity = std::numeric_limits<double>::infinity();
+    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+    const Reading readings[] = {
+        {4.2, 4.2},  // through the third step: the value itself
+        {std::nextafter(4.2, kInfinity), 4.2},
+        {5.0, 4.2},
+        {10.0, 4.2},  // never the last row's value
+        {100.0, 4.2},
+        {kInfinity, 4.2},
+        {3.5, 3.5},
+        {std::nextafter(4.2, 0.0), std::nextafter(4.2, 0.0)},
+        {0.0, 0.0},
+        {-0.0, -0.0},  // not below zero: unchanged
+        {-0.1, 0.0},
+        {-kInfinity, 0.0},
+        {kNaN, kNaN},
+    };
+    const auto calls = conformance::calls_of([&] {
+        for (const Reading& reading : readings) {
+            const double shown =
+                conformance::call_value_callback(needle_->callback, reading.variable);
+            EXPECT_TRUE(conformance::same_reading(shown, reading.shown) ||
+                        (std::isnan(shown) && std::isnan(reading.shown)))
+                << "variable " << reading.variable << " showed " << shown << ", not "
+                << reading.shown;
+        }
+    });
+    EXPECT_TRUE(calls.empty()) << "the callback calls no service";
+}
+
+TEST_F(Suction, NeedleFollowsToken353AndStopsShortOfTheLastRow) {
+    gauge_->start();
+    host::variables().set(353, 3.5);
+    gauge_->update();
+    EXPECT_EQ(gauge_->shown_value(&needle_->header), 3.5);
+
+    host::variables().set(353, 10.0);
+    gauge_->update();
+    gauge_->settle();
+    EXPECT_EQ(gauge_->shown_value(&needle_->header), 4.2);
+    const std::optional<double> angle = gauge_->needle_angle(&needle_->header);
+    ASSERT_TRUE(angle.has_value());
+    // Row 4 points up and to the right; the needle stays up and to the left.
+    EXPECT_LT(std::cos(*angle), 0.0);
+    EXPECT_LT(std::sin(*angle), 0.0);
+}
+
+TEST_F(Suction, TooltipOnly) {
+    gauge_->install();
+    ASSERT_TRUE(gauge_->mouse_registered());
+    conformance::expect_tooltip_only(gauge_->mouse_list(), 0xA036);
+}
+
+TEST_F(Suction, Bitmaps) {
+    gauge_->install();
+    const ModuleHandle resources = gauge_->module().resources();
+    conformance::expect_bitmaps(resources, {{1000, 208, 208}, {2000, 208, 208}, {3000, 120, 21}});
+    for (const std::uint32_t id : {1000u, 2000u, 3000u}) {
+        conformance::expect_black_corners(resources, id);
+    }
+    EXPECT_EQ(gauge_->face_size().width, 208);
+    EXPECT_EQ(gauge_->face_size().height, 208);
+}
+
+}  // namespace
