@@ -12,7 +12,7 @@ constexpr double kFullTurn = 2.0 * std::numbers::pi;
 
 // The case: a crackle-finish bezel round a black dial.
 constexpr double kBezelOuterRadius = 154.0;
-constexpr double kBezelOpeningRadius = 141.0;
+constexpr double kBezelOpeningRadius = 137.0;
 constexpr int kBezelScrews = 4;
 constexpr double kFirstScrewAngle = -3.0 * std::numbers::pi / 4.0;
 
