@@ -1,0 +1,176 @@
+// Panel configurations: a good file read field by field, a table of bad
+// lines with the errors they get, and a panel drawn with a module missing.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "host/host_error.h"
+#include "host/panel.h"
+#include "host/panel_config.h"
+#include "host_test_support.h"
+
+namespace {
+
+using host_test::colour_at;
+using host_test::HostTest;
+using host_test::opaque;
+using host_test::test_module;
+
+TEST(PanelConfig, ReadsEveryFieldOfAGoodFile) {
+    const auto config = host::parse_panel_config(
+        "; a twin's panel\n"
+        "[Window Titles]\n"
+        "Window00=Main panel\n"
+        "\n"
+        "[Window00]\n"
+        "size_mm=640, 400\n"
+        "background_color=10,20,30\n"
+        "ident=MAIN_PANEL\n"
+        "  gauge00=tachometer!Tachometer_Gauge, 20, 30, 150   ; left\n"
+        "Gauge01 = oil_temp ! Oil_Temperature_Gauge , -5 , 0 , 120 , 138\r\n"
+        "[window01]\n"
+        "gauge00=rmi!RMI,0,0,100\n",
+        "panel.cfg");
+    ASSERT_EQ(config.windows.size(), 2u);
+    const host::PanelWindow& main = config.windows[0];
+    EXPECT_EQ(main.section, "Window00");
+    EXPECT_EQ(main.size, (host::Size{640, 400}));
+    ASSERT_TRUE(main.background);
+    EXPECT_EQ(*main.background, (host::Rgb{10, 20, 30}));
+    ASSERT_EQ(main.gauges.size(), 2u);
+    const host::PanelGauge& tachometer = main.gauges[0];
+    EXPECT_EQ(tachometer.line, 9);
+    EXPECT_EQ(tachometer.module, "tachometer");
+    EXPECT_EQ(tachometer.gauge_name, "Tachometer_Gauge");
+    EXPECT_EQ(tachometer.x, 20);
+    EXPECT_EQ(tachometer.y, 30);
+    EXPECT_EQ(tachometer.width, 150);
+    EXPECT_EQ(tachometer.height, std::nullopt);
+    const host::PanelGauge& oil = main.gauges[1];
+    EXPECT_EQ(oil.line, 10);
+    EXPECT_EQ(oil.module, "oil_temp");
+    EXPECT_EQ(oil.gauge_name, "Oil_Temperature_Gauge");
+    EXPECT_EQ(oil.x, -5);
+    EXPECT_EQ(oil.height, 138);
+    EXPECT_EQ(config.windows[1].gauges.at(0).gauge_name, "RMI");
+    EXPECT_EQ(config.warnings, (std::vector<std::string>{
+                                   "panel.cfg: line 3: section [Window Titles] is not used",
+                                   "panel.cfg: line 8: key 'ident' in [Window00] is not used"}));
+}
+
+struct BadLine {
+    const char* line;
+    const char* error;
+};
+
+// Each line goes on line 3 of "[Window00]\ngauge00=a!B, 0, 0, 10\n<line>\n".
+const BadLine kBadLines[] = {
+    {"gauge01=tachometer Tachometer_Gauge, 0, 0, 10",
+     "expected module!Gauge_Name, x, y, width[, height], got 'tachometer Tachometer_Gauge, 0, 0, "
+     "10'"},
+    {"gauge01=tachometer!Tachometer_Gauge, 0, 0",
+     "expected module!Gauge_Name, x, y, width[, height], "
+     "got 'tachometer!Tachometer_Gauge, 0, 0'"},
+    {"gauge01=t!T, 0, 0, 10, 10, 10",
+     "expected module!Gauge_Name, x, y, width[, height], got "
+     "'t!T, 0, 0, 10, 10, 10'"},
+    {"gauge01=!Tachometer_Gauge, 0, 0, 10", "the module name before '!' is empty"},
+    {"gauge01=tachometer!, 0, 0, 10", "the gauge name after '!' is empty"},
+    {"gauge01=t!T, ten, 0, 10", "bad number 'ten' for x"},
+    {"gauge01=t!T, 0, 1.5, 10", "bad number '1.5' for y"},
+    {"gauge01=t!T, 0, 0, 0", "width must be positive, got 0"},
+    {"gauge01=t!T, 0, 0, 10, -4", "height must be positive, got -4"},
+    {"gauge00=t!T, 0, 0, 10", "gauge00 is given twice in [Window00] (first on line 2)"},
+    {"gaugeXY=t!T, 0, 0, 10", "'gaugexy' is not a gaugeNN key"},
+    {"size_mm=640", "expected size_mm=width,height, got '640'"},
+    {"size_mm=640,wide", "bad number 'wide' for the window height"},
+    {"background_color=0,0,300", "colour channel 300 is not 0 to 255"},
+    {"a line without an equals sign", "not a [section] or key=value line"},
+    {"[Views]\ngauge01=t!T, 0, 0, 10", "gauge01 outside a [WindowNN] section"},
+};
+
+class PanelConfigRefuses : public ::testing::TestWithParam<BadLine> {};
+
+TEST_P(PanelConfigRefuses, TheLineWithItsNumber) {
+    const BadLine& bad = GetParam();
+    const std::string text = std::string("[Window00]\ngauge00=a!B, 0, 0, 10\n") + bad.line + "\n";
+    const int line =
+        3 + static_cast<int>(std::count(bad.line, bad.line + std::strlen(bad.line), '\n'));
+    try {
+        host::parse_panel_config(text, "panel.cfg");
+        ADD_FAILURE() << "accepted: " << bad.line;
+    } catch (const host::Error& error) {
+        EXPECT_EQ(std::string(error.what()),
+                  "panel.cfg: line " + std::to_string(line) + ": " + bad.error);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, PanelConfigRefuses, ::testing::ValuesIn(kBadLines));
+
+TEST(PanelConfig, RefusesOverlongLinesEmptyPanelsAndMissingFiles) {
+    const std::string long_line = "gauge01=t!T, 0, 0, 10" + std::string(200, ' ') + "\n";
+    EXPECT_THROW(host::parse_panel_config("[Window00]\n" + long_line, "p"), host::Error);
+    try {
+        host::parse_panel_config("[Window00]\n" + long_line, "p");
+    } catch (const host::Error& error) {
+        EXPECT_EQ(std::string(error.what()), "p: line 2: longer than 199 characters");
+    }
+    try {
+        host::parse_panel_config("[Window00]\nsize_mm=10,10\n", "p");
+        ADD_FAILURE();
+    } catch (const host::Error& error) {
+        EXPECT_EQ(std::string(error.what()), "p: no [WindowNN] section names a gauge");
+    }
+    try {
+        host::read_panel_config("/no/such/panel.cfg");
+        ADD_FAILURE();
+    } catch (const host::Error& error) {
+        EXPECT_EQ(std::string(error.what()), "/no/such/panel.cfg: file not found");
+    }
+}
+
+class PanelDrawing : public HostTest {};
+
+TEST_F(PanelDrawing, PlacesEachGaugeAndDrawsWithoutAMissingOne) {
+    const std::string text =
+        "[Window00]\nsize_mm=120,100\nbackground_color=0,0,90\n"
+        "gauge00=" +
+        test_module("fixture_elements") +
+        "!Fixture_Elements_Gauge, 10, 12, 96\n"
+        "gauge01=no_such_module!Some_Gauge, 0, 0, 50\n";
+    const auto config = host::parse_panel_config(text, "panel.cfg");
+    host::Panel panel(config.windows.at(0), "panel.cfg", HOST_TEST_MODULE_DIR);
+    panel.start();
+    ASSERT_EQ(panel.warnings().size(), 1u);
+    EXPECT_EQ(panel.warnings()[0], std::string("panel.cfg: line 5: ") + HOST_TEST_MODULE_DIR +
+                                       "/no_such_module" + HOST_TEST_MODULE_SUFFIX +
+                                       ": file not found; the panel is drawn without it");
+    const host::Canvas canvas = panel.draw(host::Lighting::day);
+    ASSERT_EQ(canvas.width, 120);
+    ASSERT_EQ(canvas.height, 100);
+    // 96 wide keeps the face's 48 x 40 proportions: 96 x 80 from (10, 12).
+    EXPECT_EQ(colour_at(canvas, 5, 5), opaque(0, 0, 90));
+    EXPECT_EQ(colour_at(canvas, 30, 30), opaque(200, 60, 40));
+    EXPECT_EQ(colour_at(canvas, 104, 90), opaque(200, 60, 40));
+    EXPECT_EQ(colour_at(canvas, 107, 90), opaque(0, 0, 90));
+    EXPECT_EQ(colour_at(canvas, 104, 93), opaque(0, 0, 90));
+    EXPECT_EQ(colour_at(canvas, 12, 14), opaque(0, 0, 90)) << "the face's transparent corner";
+}
+
+TEST_F(PanelDrawing, RefusesAGaugeNameTheModuleDoesNotHold) {
+    const auto config = host::parse_panel_config(
+        "[Window00]\ngauge00=" + test_module("fixture_elements") + "!Tachometer_Gauge, 0, 0, 50\n",
+        "panel.cfg");
+    try {
+        host::Panel panel(config.windows.at(0), "panel.cfg", HOST_TEST_MODULE_DIR);
+        ADD_FAILURE();
+    } catch (const host::Error& error) {
+        EXPECT_NE(std::string(error.what()).find("panel.cfg: line 2: "), std::string::npos);
+        EXPECT_NE(std::string(error.what()).find("no gauge named \"Tachometer_Gauge\""),
+                  std::string::npos);
+    }
+}
+
+}  // namespace
