@@ -17,6 +17,7 @@ struct SoundBufferState {
     bool looping;
     bool lost;
     DWORD position;  // the play cursor, in bytes
+    DWORD bytes;     // the buffer's size
     ULONG references;
     LONG volume;
     LONG pan;
@@ -30,6 +31,9 @@ PLATFORM_EXPORT std::size_t live_sound_buffers();
 
 // The references held on a live device or buffer; 0 for anything else.
 PLATFORM_EXPORT ULONG sound_references(const void* object);
+
+// Every live buffer, oldest first: how a test reaches the buffers a module made.
+PLATFORM_EXPORT std::vector<IDirectSoundBuffer*> live_sound_buffer_list();
 
 PLATFORM_EXPORT SoundBufferState sound_buffer_state(IDirectSoundBuffer* buffer);
 PLATFORM_EXPORT std::vector<BYTE> sound_buffer_contents(IDirectSoundBuffer* buffer);

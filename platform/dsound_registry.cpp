@@ -88,6 +88,10 @@ std::size_t live_sound_buffers() {
     return dsound::buffers.size();
 }
 
+std::vector<IDirectSoundBuffer*> live_sound_buffer_list() {
+    return {dsound::buffers.begin(), dsound::buffers.end()};
+}
+
 ULONG sound_references(const void* object) {
     if (const Device* device = dsound::device_from(object)) return device->references();
     if (const Buffer* buffer = dsound::buffer_at(object)) return buffer->references();
@@ -104,6 +108,7 @@ SoundBufferState sound_buffer_state(IDirectSoundBuffer* iface) {
         .looping = playback.playing && playback.looping,
         .lost = buffer->lost(),
         .position = frame * buffer->memory()->format.nBlockAlign,
+        .bytes = static_cast<DWORD>(buffer->memory()->bytes.size()),
         .references = buffer->references(),
         .volume = buffer->volume(),
         .pan = buffer->pan(),

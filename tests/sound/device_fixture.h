@@ -6,6 +6,7 @@
 #include <cstddef>
 
 #include "platform/dsound.h"
+#include "sound/sound_context.h"
 #include "tests/sound/sound_fixture.h"
 #include "tests/sound/test_module.h"
 
@@ -28,6 +29,7 @@ class DeviceTest : public SoundTest {
 
     void SetUp() override {
         SoundTest::SetUp();
+        sound_context = SoundContext{.device = nullptr, .module = nullptr, .table = nullptr};
         ASSERT_EQ(DirectSoundCreate(nullptr, &device, nullptr), DS_OK);
         ASSERT_EQ(device->SetCooperativeLevel(nullptr, DSSCL_NORMAL), DS_OK);
         sound_context.module = module.handle();

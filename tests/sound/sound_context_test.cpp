@@ -25,6 +25,11 @@ class SoundContextTest : public SoundTest {
     SoundEntry click = {.name = "Wave1", .handle = nullptr};
     SoundEntry* table[3] = {&loop, &click, nullptr};
 
+    void SetUp() override {
+        SoundTest::SetUp();
+        sound_context = SoundContext{.device = nullptr, .module = nullptr, .table = nullptr};
+    }
+
     void TearDown() override {
         close_sound_context(table);
         SoundTest::TearDown();

@@ -1,5 +1,5 @@
 // The fixture of the sound tests: a clean platform (no faults, an empty call
-// log, a clock that moves only when told, a closed sound context) and, at
+// log, a clock that moves only when told) and, at
 // the end of every test, proof that nothing was left behind: no DirectSound
 // device or buffer alive and no local heap block still out.
 #pragma once
@@ -14,7 +14,6 @@
 #include "platform/faults.h"
 #include "platform/local_heap.h"
 #include "platform/sound_clock.h"
-#include "sound/sound_context.h"
 
 namespace sound_test {
 
@@ -24,7 +23,6 @@ class SoundTest : public ::testing::Test {
         platform::clear_faults();
         platform::clear_call_log();
         platform::use_manual_sound_clock();
-        sound_context = SoundContext{.device = nullptr, .module = nullptr, .table = nullptr};
         blocks_before_ = platform::local_blocks_in_use();
         buffers_before_ = platform::live_sound_buffers();
         devices_before_ = platform::live_sound_devices();
