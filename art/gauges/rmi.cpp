@@ -23,6 +23,7 @@ enum Bitmap : std::uint32_t {
 
 constexpr double kPi = std::numbers::pi;
 constexpr double kFullTurn = 2.0 * kPi;
+constexpr double kFullCircle = 360.0;  // degrees
 
 constexpr int kFaceWidth = 208;
 constexpr int kFaceHeight = 209;
@@ -49,6 +50,11 @@ constexpr double kCaseOpeningRadius = 96.0;
 constexpr Rgb kRingPaint = {26, 26, 28};
 constexpr double kIndexInnerRadius = kWindowRadius + 1.5;
 constexpr double kIndexOuterRadius = kCaseOpeningRadius - 3.0;
+constexpr double kQuarterStep = 90.0;
+constexpr double kIndexWidth = 2.6;
+constexpr double kShortIndexWidth = 2.0;
+constexpr double kShortIndexShortening = 3.0;
+constexpr double kLubberHalfWidth = 5.0;
 
 // A compass card turned to north up, the way the host starts it: marks every
 // 5 degrees, longer every 10, figures every 30 in tens of degrees with the
@@ -58,25 +64,51 @@ struct CardStyle {
     double size;  // how large the card is drawn: 1 for the texture
 };
 
+// The card's degrees: north up, growing clockwise.
+constexpr double kMinorStep = 5.0;
+constexpr double kMajorStep = 10.0;
+constexpr double kFigureStep = 30.0;
+// Lengths, widths and sizes on the texture, from the marks' outer ends inwards.
+constexpr double kMinorMarkLength = 9.0;
+constexpr double kMinorMarkWidth = 1.6;
+constexpr double kMajorMarkLength = 15.0;
+constexpr double kMajorMarkWidth = 2.2;
+constexpr double kFigureInset = 30.0;
+constexpr double kFigureSize = 23.0;
+constexpr double kCardinalInset = 31.0;
+constexpr double kCardinalSize = 27.0;
+
+struct CardFigure {
+    const char* text;
+    bool cardinal;
+};
+constexpr CardFigure kCardFigures[] = {
+    {"N", true}, {"3", false},  {"6", false},  {"E", true}, {"12", false}, {"15", false},
+    {"S", true}, {"21", false}, {"24", false}, {"W", true}, {"30", false}, {"33", false},
+};
+
 void draw_card_markings(cairo_t* cr, Point centre, const CardStyle& style) {
     const double s = style.size;
-    const Scale scale = Scale::linear(centre, 0.0, -kPi / 2.0, 360.0, 3.0 * kPi / 2.0);
+    const Scale scale = Scale::linear(centre, 0.0, -kPi / 2.0, kFullCircle, 3.0 * kPi / 2.0);
     const double outer = style.mark_outer_radius;
-    draw_marks(cr, scale, 0.0, 355.0, 5.0,
-               {.inner_radius = outer - 9.0 * s, .outer_radius = outer, .width = 1.6 * s});
-    draw_marks(cr, scale, 0.0, 350.0, 10.0,
-               {.inner_radius = outer - 15.0 * s, .outer_radius = outer, .width = 2.2 * s});
-    const char* const figures[] = {"N", "3",  "6",  "E", "12", "15",
-                                   "S", "21", "24", "W", "30", "33"};
-    for (int i = 0; i < 12; ++i) {
-        const bool cardinal = i % 3 == 0;
-        const FigureStyle figure = {
-            .radius = outer - (cardinal ? 31.0 : 30.0) * s,
+    draw_marks(cr, scale, 0.0, kFullCircle - kMinorStep, kMinorStep,
+               {.inner_radius = outer - kMinorMarkLength * s,
+                .outer_radius = outer,
+                .width = kMinorMarkWidth * s});
+    draw_marks(cr, scale, 0.0, kFullCircle - kMajorStep, kMajorStep,
+               {.inner_radius = outer - kMajorMarkLength * s,
+                .outer_radius = outer,
+                .width = kMajorMarkWidth * s});
+    double value = 0.0;
+    for (const CardFigure& figure : kCardFigures) {
+        const FigureStyle style_of_figure = {
+            .radius = outer - (figure.cardinal ? kCardinalInset : kFigureInset) * s,
             .text = {.font = Font::kCondensedBold,
-                     .size = (cardinal ? 27.0 : 23.0) * s,
-                     .colour = cardinal ? paint::kPointerWhite : paint::kLuminousWhite},
+                     .size = (figure.cardinal ? kCardinalSize : kFigureSize) * s,
+                     .colour = figure.cardinal ? paint::kPointerWhite : paint::kLuminousWhite},
             .orientation = FigureOrientation::kRadial};
-        draw_figure(cr, scale, 30.0 * i, figures[i], figure);
+        draw_figure(cr, scale, value, figure.text, style_of_figure);
+        value += kFigureStep;
     }
 }
 
@@ -126,19 +158,23 @@ void draw_face(const Canvas& face, const ELEMENT_HEADER& card, double texture_sc
         {.mark_outer_radius = kCardMarkOuterRadius / texture_scale, .size = 1.0 / texture_scale});
     cairo_restore(cr);
 
-    // Fixed index marks every 45 degrees round the window, the lubber mark at the top.
-    const Scale ring = Scale::linear(c, 0.0, -kPi / 2.0, 360.0, 3.0 * kPi / 2.0);
-    draw_marks(
-        cr, ring, 45.0, 315.0, 90.0,
-        {.inner_radius = kIndexInnerRadius, .outer_radius = kIndexOuterRadius - 3.0, .width = 2.0});
-    draw_marks(
-        cr, ring, 90.0, 270.0, 90.0,
-        {.inner_radius = kIndexInnerRadius, .outer_radius = kIndexOuterRadius, .width = 2.6});
+    // Fixed index marks round the window: short ones at the quarter points
+    // between the cardinal ones, and a lubber triangle at the top.
+    const Scale ring = Scale::linear(c, 0.0, -kPi / 2.0, kFullCircle, 3.0 * kPi / 2.0);
+    draw_marks(cr, ring, kQuarterStep / 2.0, kFullCircle - kQuarterStep / 2.0, kQuarterStep,
+               {.inner_radius = kIndexInnerRadius,
+                .outer_radius = kIndexOuterRadius - kShortIndexShortening,
+                .width = kShortIndexWidth});
+    draw_marks(cr, ring, kQuarterStep, kFullCircle - kQuarterStep, kQuarterStep,
+               {.inner_radius = kIndexInnerRadius,
+                .outer_radius = kIndexOuterRadius,
+                .width = kIndexWidth});
     const Point tip = ring.at(0.0, kIndexInnerRadius);
+    const double lubber_height = kIndexOuterRadius - kIndexInnerRadius;
     set_source(cr, paint::kLuminousWhite);
     cairo_move_to(cr, tip.x, tip.y);
-    cairo_line_to(cr, tip.x - 5.0, tip.y - (kIndexOuterRadius - kIndexInnerRadius));
-    cairo_line_to(cr, tip.x + 5.0, tip.y - (kIndexOuterRadius - kIndexInnerRadius));
+    cairo_line_to(cr, tip.x - kLubberHalfWidth, tip.y - lubber_height);
+    cairo_line_to(cr, tip.x + kLubberHalfWidth, tip.y - lubber_height);
     cairo_close_path(cr);
     cairo_fill(cr);
 
@@ -152,13 +188,15 @@ void draw_face(const Canvas& face, const ELEMENT_HEADER& card, double texture_sc
 // Both pointers: bars from the tail to an arrow head at the right-hand end,
 // a hub on the pivot.
 constexpr double kHeadLength = 16.0;
+constexpr double kHeadNotch = 3.0;  // how far the head's back is cut in along the axis
 constexpr double kTailStart = 3.0;
 constexpr double kHubRadius = 5.5;
+constexpr double kHubRingWidth = 1.5;
 
 void draw_arrow_head(cairo_t* cr, Point hub, double end, double half_width) {
     cairo_move_to(cr, end, hub.y);
     cairo_line_to(cr, end - kHeadLength, hub.y - half_width);
-    cairo_line_to(cr, end - kHeadLength + 3.0, hub.y);
+    cairo_line_to(cr, end - kHeadLength + kHeadNotch, hub.y);
     cairo_line_to(cr, end - kHeadLength, hub.y + half_width);
     cairo_close_path(cr);
     cairo_fill(cr);
@@ -169,28 +207,41 @@ void draw_hub(cairo_t* cr, Point hub, Rgb colour) {
     cairo_arc(cr, hub.x, hub.y, kHubRadius, 0, kFullTurn);
     cairo_fill(cr);
     set_source(cr, colour);
-    cairo_set_line_width(cr, 1.5);
-    cairo_arc(cr, hub.x, hub.y, kHubRadius - 1.0, 0, kFullTurn);
+    cairo_set_line_width(cr, kHubRingWidth);
+    cairo_arc(cr, hub.x, hub.y, kHubRadius - kHubRingWidth / 2.0, 0, kFullTurn);
     cairo_stroke(cr);
 }
 
 constexpr Rgb kSingleBarPaint = {236, 212, 120};  // luminous yellow
 constexpr Rgb kDoubleBarPaint = paint::kPointerWhite;
 
+// The pointers end at the right-hand edge of their pictures, the column of
+// their tip point.
+double pointer_end(const ELEMENT_NEEDLE& pointer) {
+    return pointer.needle_tip.x + 1.0;
+}
+
 void draw_single_bar(const Canvas& canvas, const ELEMENT_NEEDLE& pointer) {
+    constexpr double kBarWidth = 3.0;
+    constexpr double kHeadHalfWidth = 8.0;
+    constexpr double kFeatherSpacing = 5.0;
+    constexpr double kFeatherLength = 5.0;
+    constexpr double kFeatherHalfSpan = 6.0;
+    constexpr double kFeatherWidth = 1.6;
     cairo_t* cr = canvas.cr();
     const Point hub = pixel_centre(pointer.header.pivot);
-    const double end = pointer.needle_tip.x + 1.0;
+    const double end = pointer_end(pointer);
     set_source(cr, kSingleBarPaint);
-    cairo_rectangle(cr, kTailStart, hub.y - 1.5, end - kHeadLength + 1.0 - kTailStart, 3.0);
+    const double bar_end = end - kHeadLength + kHeadNotch / 2.0;
+    cairo_rectangle(cr, kTailStart, hub.y - kBarWidth / 2.0, bar_end - kTailStart, kBarWidth);
     cairo_fill(cr);
-    draw_arrow_head(cr, hub, end, 8.0);
+    draw_arrow_head(cr, hub, end, kHeadHalfWidth);
     // A feathered tail.
-    cairo_set_line_width(cr, 1.6);
-    for (double x : {kTailStart + 1.0, kTailStart + 6.0}) {
-        cairo_move_to(cr, x, hub.y - 6.0);
-        cairo_line_to(cr, x + 5.0, hub.y);
-        cairo_line_to(cr, x, hub.y + 6.0);
+    cairo_set_line_width(cr, kFeatherWidth);
+    for (const double x : {kTailStart + 1.0, kTailStart + 1.0 + kFeatherSpacing}) {
+        cairo_move_to(cr, x, hub.y - kFeatherHalfSpan);
+        cairo_line_to(cr, x + kFeatherLength, hub.y);
+        cairo_line_to(cr, x, hub.y + kFeatherHalfSpan);
         cairo_stroke(cr);
     }
     draw_hub(cr, hub, kSingleBarPaint);
@@ -199,16 +250,18 @@ void draw_single_bar(const Canvas& canvas, const ELEMENT_NEEDLE& pointer) {
 void draw_double_bar(const Canvas& canvas, const ELEMENT_NEEDLE& pointer) {
     cairo_t* cr = canvas.cr();
     const Point hub = pixel_centre(pointer.header.pivot);
-    const double end = pointer.needle_tip.x + 1.0;
+    const double end = pointer_end(pointer);
     constexpr double kBarGap = 4.0;  // of each bar's middle from the axis
     constexpr double kBarWidth = 2.4;
+    constexpr double kHeadHalfWidth = 10.5;
     set_source(cr, kDoubleBarPaint);
-    for (double side : {-1.0, 1.0}) {
+    const double bar_end = end - kHeadLength + kHeadNotch;
+    for (const double side : {-1.0, 1.0}) {
         const double y = hub.y + side * kBarGap - kBarWidth / 2.0;
-        cairo_rectangle(cr, kTailStart, y, end - kHeadLength + 2.0 - kTailStart, kBarWidth);
+        cairo_rectangle(cr, kTailStart, y, bar_end - kTailStart, kBarWidth);
         cairo_fill(cr);
     }
-    draw_arrow_head(cr, hub, end, 10.5);
+    draw_arrow_head(cr, hub, end, kHeadHalfWidth);
     // The tail closes the two bars.
     cairo_rectangle(cr, kTailStart, hub.y - kBarGap, kBarWidth, 2.0 * kBarGap);
     cairo_fill(cr);
