@@ -31,7 +31,10 @@ std::unique_ptr<Module> Module::load(const std::string& path) {
 
     LibraryOwner owner{open_library(path)};
     if (owner.library == nullptr) {
-        throw Error(path + ": not a loadable module: " + library_error());
+        // The system's reason may name the file again.
+        std::string reason = library_error();
+        if (reason.rfind(path + ": ", 0) == 0) reason.erase(0, path.size() + 2);
+        throw Error(path + ": not a loadable module: " + reason);
     }
 
     ModuleExports exports = {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "host/element_drawing.h"
 #include "host/host_error.h"
 #include "host/module_folder.h"
 
@@ -75,10 +76,14 @@ Size Panel::size() const {
 
 Canvas Panel::draw(Lighting lighting, double scale) {
     const Size panel = size();
+    // The panel itself is not luminous: by night it is dimmed like a face.
     const Rgb background = window_.background.value_or(kPanelBackground);
-    Canvas canvas(static_cast<int>(std::lround(panel.width * scale)),
-                  static_cast<int>(std::lround(panel.height * scale)),
-                  make_pixel(background.r, background.g, background.b));
+    const std::uint32_t light = lighting == Lighting::night ? kNightBrightness : kFullBrightness;
+    Canvas canvas(
+        static_cast<int>(std::lround(panel.width * scale)),
+        static_cast<int>(std::lround(panel.height * scale)),
+        make_pixel(background.r * light / kFullBrightness, background.g * light / kFullBrightness,
+                   background.b * light / kFullBrightness));
     for (Placed& placed : gauges_) {
         const Size drawn{static_cast<int>(std::lround(placed.drawn.width * scale)),
                          static_cast<int>(std::lround(placed.drawn.height * scale))};

@@ -1,0 +1,34 @@
+// The commands of gaugeview, each registered on the command line by its
+// add_* function, which returns the runner to call once the line is parsed.
+// A runner throws host::Error for anything it cannot do.
+#pragma once
+
+#include <CLI/CLI.hpp>
+
+#include <functional>
+
+namespace gaugeview {
+
+using Runner = std::function<void()>;
+
+Runner add_render_command(CLI::App& app);
+Runner add_panel_command(CLI::App& app);
+Runner add_info_command(CLI::App& app);
+
+// Where deliverable names are looked up unless --modules says otherwise.
+inline constexpr const char* kBuiltModuleFolder = GAUGEVIEW_MODULE_DIR;
+
+void warn(const std::string& message);
+
+// Accepts a number above zero.
+inline CLI::Validator positive_number() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            double value = 0.0;
+            if (CLI::detail::lexical_cast(text, value) && value > 0.0) return {};
+            return "'" + text + "' is not a number above zero";
+        },
+        "POSITIVE");
+}
+
+}  // namespace gaugeview

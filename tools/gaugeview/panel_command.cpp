@@ -1,0 +1,66 @@
+// gaugeview panel PANEL.cfg [--set TOKEN=VALUE|NAME=VALUE]... [--night]
+//                           [--scale F] [--window N] -o OUT.png
+#include <cstdio>
+
+#include "commands.h"
+#include "gauge_session.h"
+#include "host/host_error.h"
+#include "host/panel.h"
+#include "host/panel_config.h"
+#include "host/png_file.h"
+
+namespace gaugeview {
+namespace {
+
+struct PanelOptions {
+    std::string config;
+    std::vector<std::string> settings;
+    bool night = false;
+    double scale = 1.0;
+    int window = 0;
+    std::string output;
+    std::string module_folder = kBuiltModuleFolder;
+};
+
+void run_panel(const PanelOptions& options) {
+    apply_settings(options.settings);
+    const host::PanelConfig config = host::read_panel_config(options.config);
+    for (const std::string& warning : config.warnings) warn(warning);
+    char section[16];
+    std::snprintf(section, sizeof(section), "Window%02d", options.window);
+    const host::PanelWindow* window = nullptr;
+    for (const host::PanelWindow& candidate : config.windows) {
+        if (candidate.section == section) window = &candidate;
+    }
+    if (window == nullptr) throw host::Error(options.config + ": no [" + section + "] section");
+
+    host::Panel panel(*window, options.config, options.module_folder);
+    panel.start();
+    for (const std::string& warning : panel.warnings()) warn(warning);
+    const host::Canvas canvas =
+        panel.draw(options.night ? host::Lighting::night : host::Lighting::day, options.scale);
+    host::write_png(canvas, options.output);
+}
+
+}  // namespace
+
+Runner add_panel_command(CLI::App& app) {
+    auto options = std::make_shared<PanelOptions>();
+    CLI::App* command = app.add_subcommand("panel", "Draw a panel configuration to a PNG file");
+    command->add_option("config", options->config, "The panel configuration file")->required();
+    command->add_option("--set", options->settings,
+                        "Set a variable before the gauges start: TOKEN=VALUE or NAME=VALUE");
+    command->add_flag("--night", options->night, "Night lighting: only luminous parts lit");
+    command->add_option("--scale", options->scale, "Picture pixels per panel pixel")
+        ->check(positive_number());
+    command->add_option("--window", options->window, "The [WindowNN] section to draw (0)")
+        ->check(CLI::Range(0, 99));
+    command->add_option("-o,--output", options->output, "The PNG file to write")->required();
+    command->add_option("--modules", options->module_folder,
+                        "Where the panel's module names are looked up");
+    return [command, options] {
+        if (*command) run_panel(*options);
+    };
+}
+
+}  // namespace gaugeview
