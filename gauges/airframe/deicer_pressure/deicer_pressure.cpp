@@ -1,5 +1,6 @@
 // De-icer pressure gauge: a face, the luminous dial and one needle that
 // shows token 152 scaled so that 65540 units fill the 0 to 20 dial.
+#include "frame/clamp_and_scale.h"
 #include "frame/gauge_frame.h"
 
 namespace {
@@ -7,17 +8,17 @@ namespace {
 enum Bitmap : std::uint32_t { kFace = 1000, kDialOverlay = 2000, kNeedle = 3000 };
 constexpr std::uint32_t kPressureToken = 152;
 
-constexpr double kUpperBound = 65540.0;
-constexpr double kUpperResult = 20.0;
-constexpr double kLowerBound = 0.0;
-constexpr double kLowerResult = 0.0;
-constexpr double kDivisor = 3277.0;
+// 65540 units fill the 0 to 20 dial: the upper bound is the divisor times 20.
+constexpr frame::ClampAndScale kReading = {
+    .upper = {.bound = 65540.0, .result = 20.0},
+    .lower = frame::Limit{.bound = 0.0, .result = 0.0},
+    .scaling = frame::Scaling::kDivide,
+    .factor = 3277.0,
+};
+static_assert(frame::limits_are_scaled(kReading));
 
 double GAUGE_CALL deicer_pressure_cb(MODULE_VAR* variable) {
-    const double v = variable->value;
-    if (v > kUpperBound) return kUpperResult;
-    if (v < kLowerBound) return kLowerResult;
-    return v / kDivisor;
+    return frame::clamp_and_scale(kReading, variable->value);
 }
 
 NONLINEARITY deicer_table[] = {
