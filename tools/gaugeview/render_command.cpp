@@ -1,9 +1,10 @@
 // gaugeview render MODULE [--set TOKEN=VALUE|NAME=VALUE]... [--click X,Y]...
-//                         [--night] [--scale F] -o OUT.png
+//                         [--night] [--scale F] -o OUT.png [--record OUT.wav [--seconds N]]
 #include "commands.h"
 #include "gauge_session.h"
 #include "host/host_error.h"
 #include "host/png_file.h"
+#include "sound_recording.h"
 
 namespace gaugeview {
 namespace {
@@ -13,11 +14,14 @@ struct RenderOptions {
     std::vector<std::string> clicks;
     bool night = false;
     std::string output;
+    std::string recording;
+    double record_seconds = kDefaultRecordSeconds;
 };
 
 void run_render(const RenderOptions& options) {
     SessionOptions session = options.session;
     for (const std::string& click : options.clicks) session.clicks.push_back(parse_click(click));
+    if (!options.recording.empty()) hold_sound_clock();
     GaugeSession running(session);
 
     const host::Size size = running.picture_size();
@@ -29,6 +33,7 @@ void run_render(const RenderOptions& options) {
     running.gauge().draw(canvas, running.placement(),
                          options.night ? host::Lighting::night : host::Lighting::day);
     host::write_png(canvas, options.output);
+    if (!options.recording.empty()) record_sound(options.recording, options.record_seconds);
 }
 
 }  // namespace
@@ -48,6 +53,12 @@ Runner add_render_command(CLI::App& app) {
     command->add_option("--scale", options->session.scale, "Picture pixels per face pixel")
         ->check(positive_number());
     command->add_option("-o,--output", options->output, "The PNG file to write")->required();
+    CLI::Option* record = command->add_option(
+        "--record", options->recording,
+        "Also record the gauge's sounds from its start (clicks included) to a WAVE file");
+    command->add_option("--seconds", options->record_seconds, "How long to record (default 3)")
+        ->check(positive_number())
+        ->needs(record);
     command->add_option("--modules", options->session.module_folder,
                         "Where deliverable names are looked up");
     return [command, options] {
