@@ -1,0 +1,99 @@
+// gaugeview's recording: the mix of what the gauges play, from the moment
+// the clock is held, as a 16-bit stereo WAVE file.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <vector>
+
+#include "host/gauge.h"
+#include "tests/sound/sound_fixture.h"
+#include "tools/gaugeview/sound_recording.h"
+
+namespace sound_test {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+constexpr std::size_t kHeaderBytes = 44;
+constexpr std::uint32_t kRate = 44100;
+
+struct Recording {
+    std::vector<std::int16_t> left;
+    Bytes header;
+};
+
+Recording read_recording(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    const Bytes bytes((std::istreambuf_iterator<char>(file)), {});
+    Recording recording;
+    recording.header.assign(bytes.begin(), bytes.begin() + std::min(bytes.size(), kHeaderBytes));
+    for (std::size_t at = kHeaderBytes; at + 3 < bytes.size(); at += 4) {
+        recording.left.push_back(static_cast<std::int16_t>(bytes[at] | bytes[at + 1] << 8));
+    }
+    return recording;
+}
+
+int peak(const std::vector<std::int16_t>& samples, std::size_t from, std::size_t to) {
+    int largest = 0;
+    for (std::size_t i = from; i < to; ++i) largest = std::max(largest, std::abs(int(samples[i])));
+    return largest;
+}
+
+double rms(const std::vector<std::int16_t>& samples, std::size_t from, std::size_t to) {
+    double sum = 0;
+    for (std::size_t i = from; i < to; ++i) sum += double(samples[i]) * samples[i];
+    return std::sqrt(sum / double(to - from));
+}
+
+class SoundRecording : public SoundTest {
+  protected:
+    const std::string path = ::testing::TempDir() + "cabin_sound_recording.wav";
+    void TearDown() override {
+        std::remove(path.c_str());
+        SoundTest::TearDown();
+    }
+};
+
+// The switch clicked on: the click at once, then the cabin sound going on.
+TEST_F(SoundRecording, HearsTheClickThenTheLoop) {
+    gaugeview::hold_sound_clock();
+    {
+        const auto gauge =
+            host::Gauge::open(std::string(GAUGE_MODULE_DIR) + "/cabin_sound" + GAUGE_MODULE_SUFFIX);
+        gauge->start();
+        gauge->click(14, 23);
+        gaugeview::record_sound(path, 1.0);
+    }
+    const Recording recording = read_recording(path);
+    ASSERT_EQ(recording.left.size(), kRate);
+    const Bytes riff = {'R', 'I', 'F', 'F'};
+    EXPECT_TRUE(std::equal(riff.begin(), riff.end(), recording.header.begin()));
+    EXPECT_EQ(recording.header[22], 2) << "stereo";
+    EXPECT_EQ(recording.header[34], 16) << "16 bits";
+    // The click: its snap in the first 5.76 ms stands far above the loop alone.
+    const std::size_t click_end = kRate * 127 / 22050;
+    EXPECT_GT(peak(recording.left, 0, click_end), 2 * peak(recording.left, click_end, kRate));
+    EXPECT_GT(rms(recording.left, kRate / 2, kRate), 500.0) << "the loop goes on";
+}
+
+TEST_F(SoundRecording, IsSilentWhenNothingPlays) {
+    gaugeview::hold_sound_clock();
+    {
+        const auto gauge =
+            host::Gauge::open(std::string(GAUGE_MODULE_DIR) + "/cabin_sound" + GAUGE_MODULE_SUFFIX);
+        gauge->start();
+        gaugeview::record_sound(path, 0.25);
+    }
+    const Recording recording = read_recording(path);
+    ASSERT_EQ(recording.left.size(), kRate / 4);
+    EXPECT_EQ(rms(recording.left, 0, recording.left.size()), 0.0);
+}
+
+}  // namespace
+}  // namespace sound_test
