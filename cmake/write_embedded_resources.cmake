@@ -2,6 +2,9 @@
 # list: the same files, and for bitmaps the same bytes (the device-independent
 # bitmap without its 14-byte file header), that windres puts in a Windows module.
 #   cmake -DLIST=<list> -DOUT=<cpp> -P write_embedded_resources.cmake
+# The file is written afresh on every run, so the build sees it newer than
+# the resources it was written from and does not run this again.
+cmake_policy(VERSION 3.25)
 set(bitmap_file_header 14)
 file(STRINGS ${LIST} lines)
 set(assembly "")
@@ -37,7 +40,7 @@ foreach(line IN LISTS lines)
   math(EXPR index "${index} + 1")
 endforeach()
 
-file(CONFIGURE OUTPUT ${OUT} @ONLY CONTENT "// Generated from @LIST@; do not edit.
+string(CONFIGURE "// Generated from @LIST@; do not edit.
 #include \"platform/native_resources.h\"
 
 asm(R\"(
@@ -58,4 +61,5 @@ extern \"C\" __attribute__((visibility(\"default\"))) const NativeResourceDirect
     .count = sizeof(entries) / sizeof(entries[0]),
     .entries = entries,
 };
-")
+" source @ONLY)
+file(WRITE ${OUT} "${source}")

@@ -1,5 +1,6 @@
 # Writes the resource script of a Windows module from its resource list.
 #   cmake -DLIST=<list> -DOUT=<rc> -DNAME=<deliverable> -DVERSION=<x.y.z> -P write_rc.cmake
+cmake_policy(VERSION 3.25)
 file(STRINGS ${LIST} lines)
 string(REPLACE "." "," version_commas "${VERSION}.0")
 set(rc "// Resources of ${NAME}, generated from its resource list.\n")
