@@ -13,25 +13,35 @@ constexpr double kFixedOne = 65536.0;
 // Keeps every fixed-point sum of a row within 32 bits.
 constexpr double kMaxTexelsPerPixel = 4096.0;
 
-// A coordinate in 16.16 fixed point, held where the arithmetic cannot overflow.
+// A coordinate in 16.16 fixed point, rounded, held where the arithmetic cannot overflow.
 inline std::int32_t to_fixed(double value) {
     constexpr double kLimit = 1073741824.0;  // 2^30
-    return static_cast<std::int32_t>(std::lround(std::clamp(value * kFixedOne, -kLimit, kLimit)));
-}
-
-// a + (b - a) f / 256 in every channel, f from 0 to 256.
-inline Pixel mix(Pixel a, Pixel b, std::uint32_t f) {
-    const std::uint32_t g = 256 - f;
-    const std::uint32_t low = (((a & kLowLanes) * g + (b & kLowLanes) * f) >> 8) & kLowLanes;
-    const std::uint32_t high =
-        (((a >> 8) & kLowLanes) * g + ((b >> 8) & kLowLanes) * f) & kHighLanes;
-    return low | high;
+    const double fixed = std::clamp(value * kFixedOne, -kLimit, kLimit);
+    return static_cast<std::int32_t>(fixed < 0.0 ? fixed - 0.5 : fixed + 0.5);
 }
 
 inline Pixel dimmed(Pixel p, std::uint32_t brightness) {
     const std::uint32_t low = (((p & kLowLanes) * brightness) >> 8) & kLowLanes;
     const std::uint32_t green = (((p & 0x0000FF00) * brightness) >> 8) & 0x0000FF00;
     return low | green | (p & 0xFF000000);
+}
+
+// The four texels around a sample point weighed by the point's fractions
+// (0 to 255) across and down; the weights add up to 256.
+inline Pixel bilinear(Pixel p00, Pixel p10, Pixel p01, Pixel p11, std::uint32_t fu,
+                      std::uint32_t fv) {
+    const std::uint32_t w11 = (fu * fv + 128) >> 8;
+    const std::uint32_t w10 = fu - w11;
+    const std::uint32_t w01 = fv - w11;
+    const std::uint32_t w00 = 256 - fu - fv + w11;
+    const std::uint32_t low = (((p00 & kLowLanes) * w00 + (p10 & kLowLanes) * w10 +
+                                (p01 & kLowLanes) * w01 + (p11 & kLowLanes) * w11) >>
+                               8) &
+                              kLowLanes;
+    const std::uint32_t high = (((p00 >> 8) & kLowLanes) * w00 + ((p10 >> 8) & kLowLanes) * w10 +
+                                ((p01 >> 8) & kLowLanes) * w01 + ((p11 >> 8) & kLowLanes) * w11) &
+                               kHighLanes;
+    return low | high;
 }
 
 // d = s + d (255 - alpha of s) / 255, with rounding.
@@ -51,17 +61,76 @@ inline void blend_over(Pixel& d, Pixel s) {
 }
 
 // The x range [first, last) of one canvas row on which f(x) = start + step x
-// lies in [0, limit).
-void narrow_span(double start, double step, double limit, double& first, double& last) {
+// lies in [0, limit); `inverse` is 1 / step, the same for every row.
+void narrow_span(double start, double step, double inverse, double limit, double& first,
+                 double& last) {
     if (step == 0.0) {
         if (start < 0.0 || start >= limit) last = first;  // nothing
         return;
     }
-    double a = (0.0 - start) / step;
-    double b = (limit - start) / step;
+    double a = -start * inverse;
+    double b = (limit - start) * inverse;
     if (a > b) std::swap(a, b);
     first = std::max(first, a);
     last = std::min(last, b);
+}
+
+// Narrows [begin, end) to the steps k at which start + step k lies in
+// [0, max]; the floating-point span is at most a step or two wide of it.
+void keep_inside(std::int32_t start, std::int32_t step, std::int32_t max, int& begin, int& end) {
+    const auto inside = [&](int k) {
+        const std::int64_t at = start + static_cast<std::int64_t>(step) * k;
+        return at >= 0 && at <= max;
+    };
+    while (begin < end && !inside(begin)) ++begin;
+    while (end > begin && !inside(end - 1)) --end;
+}
+
+struct SpanWalk {
+    std::int32_t u, v, du, dv;  // 16.16 sample positions in the padded texture
+};
+
+// One row of the canvas: each pixel blends the bilinear sample at (u, v).
+template <bool kDimmed>
+void draw_span(Pixel* __restrict out, int count, const Pixel* __restrict texels, int stride,
+               SpanWalk walk, std::uint32_t brightness) {
+    std::int32_t u = walk.u, v = walk.v;
+    for (int i = 0; i < count; ++i, u += walk.du, v += walk.dv) {
+        const Pixel* p = texels + (v >> kFractionBits) * stride + (u >> kFractionBits);
+        const Pixel p00 = p[0], p10 = p[1], p01 = p[stride], p11 = p[stride + 1];
+        if ((p00 | p10 | p01 | p11) == 0) continue;
+        Pixel s = p00;
+        if (p10 != p00 || p01 != p00 || p11 != p00) {  // inside an even area: nothing to filter
+            const std::uint32_t fu = (static_cast<std::uint32_t>(u) >> 8) & 0xFF;
+            const std::uint32_t fv = (static_cast<std::uint32_t>(v) >> 8) & 0xFF;
+            s = bilinear(p00, p10, p01, p11, fu, fv);
+        }
+        if constexpr (kDimmed) s = dimmed(s, brightness);
+        blend_over(out[i], s);
+    }
+}
+
+// A picture placed pixel on pixel: no filtering to do.
+bool whole_pixel_placement(const Affine& m) {
+    return m.xx == 1.0 && m.yy == 1.0 && m.xy == 0.0 && m.yx == 0.0 && m.tx == std::floor(m.tx) &&
+           m.ty == std::floor(m.ty) && std::fabs(m.tx) < kMaxBitmapSide * 4.0 &&
+           std::fabs(m.ty) < kMaxBitmapSide * 4.0;
+}
+
+void draw_pixel_on_pixel(Canvas& canvas, const Texture& texture, int left, int top,
+                         std::uint32_t brightness) {
+    const int x_begin = std::max(0, left), x_end = std::min(canvas.width, left + texture.width);
+    const int y_begin = std::max(0, top), y_end = std::min(canvas.height, top + texture.height);
+    for (int y = y_begin; y < y_end; ++y) {
+        const Pixel* in = &texture.padded[static_cast<std::size_t>(y - top + 1) * texture.stride()];
+        Pixel* out = &canvas.pixels[static_cast<std::size_t>(y) * canvas.width];
+        for (int x = x_begin; x < x_end; ++x) {
+            Pixel s = in[x - left + 1];
+            if (s == 0) continue;
+            if (brightness < kFullBrightness) s = dimmed(s, brightness);
+            blend_over(out[x], s);
+        }
+    }
 }
 
 }  // namespace
@@ -69,6 +138,11 @@ void narrow_span(double start, double step, double limit, double& first, double&
 void draw_texture(Canvas& canvas, const Texture& texture, const Affine& m,
                   std::uint32_t brightness) {
     if (texture.empty() || canvas.width == 0 || canvas.height == 0) return;
+    if (whole_pixel_placement(m)) {
+        draw_pixel_on_pixel(canvas, texture, static_cast<int>(m.tx), static_cast<int>(m.ty),
+                            brightness);
+        return;
+    }
     const double det = m.xx * m.yy - m.xy * m.yx;
     if (!std::isfinite(det) || std::fabs(det) < 1e-12) return;
 
@@ -104,6 +178,8 @@ void draw_texture(Canvas& canvas, const Texture& texture, const Affine& m,
     if (std::fabs(ux) > kMaxTexelsPerPixel || std::fabs(vx) > kMaxTexelsPerPixel) return;
     const std::int32_t du = to_fixed(ux);
     const std::int32_t dv = to_fixed(vx);
+    const double u_inverse = ux != 0.0 ? 1.0 / ux : 0.0;
+    const double v_inverse = vx != 0.0 ? 1.0 / vx : 0.0;
     const int stride = texture.stride();
     const Pixel* texels = texture.padded.data();
 
@@ -112,26 +188,24 @@ void draw_texture(Canvas& canvas, const Texture& texture, const Affine& m,
         const double u0 = ux * (0.5 - m.tx) + uy * cy + 0.5;
         const double v0 = vx * (0.5 - m.tx) + vy * cy + 0.5;
         double first = column_begin, last = column_end;
-        narrow_span(u0, ux, u_limit, first, last);
-        narrow_span(v0, vx, v_limit, first, last);
+        narrow_span(u0, ux, u_inverse, u_limit, first, last);
+        narrow_span(v0, vx, v_inverse, v_limit, first, last);
         if (!(first < last)) continue;
-        const int x_begin = std::max(column_begin, static_cast<int>(std::floor(first)));
-        const int x_end = std::min(column_end, static_cast<int>(std::ceil(last)));
-
-        std::int32_t u = to_fixed(u0 + ux * x_begin);
-        std::int32_t v = to_fixed(v0 + vx * x_begin);
-        Pixel* out = &canvas.pixels[static_cast<std::size_t>(y) * canvas.width];
-        for (int x = x_begin; x < x_end; ++x, u += du, v += dv) {
-            const std::int32_t cu = std::clamp(u, 0, u_max);
-            const std::int32_t cv = std::clamp(v, 0, v_max);
-            const Pixel* p = texels + (cv >> kFractionBits) * stride + (cu >> kFractionBits);
-            const Pixel p00 = p[0], p10 = p[1], p01 = p[stride], p11 = p[stride + 1];
-            if ((p00 | p10 | p01 | p11) == 0) continue;
-            const std::uint32_t fu = (static_cast<std::uint32_t>(cu) >> 8) & 0xFF;
-            const std::uint32_t fv = (static_cast<std::uint32_t>(cv) >> 8) & 0xFF;
-            Pixel s = mix(mix(p00, p10, fu), mix(p01, p11, fu), fv);
-            if (brightness < kFullBrightness) s = dimmed(s, brightness);
-            blend_over(out[x], s);
+        int x_begin = std::max(column_begin, static_cast<int>(std::floor(first)));
+        int x_end = std::min(column_end, static_cast<int>(std::ceil(last)));
+        const std::int32_t u = to_fixed(u0 + ux * x_begin);
+        const std::int32_t v = to_fixed(v0 + vx * x_begin);
+        // Only the pixels whose sample lies inside the padded texture.
+        int k_begin = 0, k_end = x_end - x_begin;
+        keep_inside(u, du, u_max, k_begin, k_end);
+        keep_inside(v, dv, v_max, k_begin, k_end);
+        if (k_begin >= k_end) continue;
+        Pixel* out = &canvas.pixels[static_cast<std::size_t>(y) * canvas.width + x_begin];
+        const SpanWalk walk{.u = u + k_begin * du, .v = v + k_begin * dv, .du = du, .dv = dv};
+        if (brightness < kFullBrightness) {
+            draw_span<true>(out + k_begin, k_end - k_begin, texels, stride, walk, brightness);
+        } else {
+            draw_span<false>(out + k_begin, k_end - k_begin, texels, stride, walk, brightness);
         }
     }
 }
