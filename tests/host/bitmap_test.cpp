@@ -4,6 +4,8 @@
 // refused with the reason.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -108,6 +110,7 @@ struct GoodCase {
     const char* name;
     int bits;
     bool top_down;
+    friend std::ostream& operator<<(std::ostream& out, const GoodCase& c) { return out << c.name; }
 };
 
 class BitmapReads : public ::testing::TestWithParam<GoodCase> {};
@@ -154,6 +157,7 @@ struct BadCase {
     const char* name;
     void (*spoil)(std::vector<std::uint8_t>& bytes);
     const char* reason;
+    friend std::ostream& operator<<(std::ostream& out, const BadCase& c) { return out << c.name; }
 };
 
 const BadCase kBadCases[] = {

@@ -4,6 +4,8 @@
 // callback, and the turning card seen through its window disc.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 #include <numbers>
 
@@ -61,6 +63,9 @@ TEST_F(Elements, TheFaceRecordGivesTheFaceSizeUntilKill) {
 struct FrameCase {
     double value;
     int frame;
+    friend std::ostream& operator<<(std::ostream& out, const FrameCase& c) {
+        return out << "value " << c.value << " shows frame " << c.frame;
+    }
 };
 
 class IconFrames : public Elements, public ::testing::WithParamInterface<FrameCase> {};

@@ -4,6 +4,8 @@
 // deinit routine before it is unloaded.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -48,6 +50,9 @@ std::string refusal(const std::string& path) {
 struct BrokenCase {
     const char* module;
     const char* reason;
+    friend std::ostream& operator<<(std::ostream& out, const BrokenCase& c) {
+        return out << c.module;
+    }
 };
 
 const BrokenCase kBrokenModules[] = {

@@ -3,6 +3,8 @@
 // hand over click areas, and clicks that reach no area calling nothing.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "host/gauge.h"
 #include "host/tooltips.h"
 #include "host_test_support.h"
@@ -25,6 +27,9 @@ struct ClickCase {
     int x, y;  // canvas pixels
     Area area;
     const char* where;
+    friend std::ostream& operator<<(std::ostream& out, const ClickCase& c) {
+        return out << "(" << c.x << ", " << c.y << "): " << c.where;
+    }
 };
 
 // Canvas pixel x covers face x from (x - 10) / 2.5; its centre decides.

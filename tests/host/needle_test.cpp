@@ -5,6 +5,8 @@
 // limit, which sweeps a needle over its dial and never across the gap.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 #include <cstdio>
 #include <numbers>
@@ -151,6 +153,9 @@ struct TableCase {
     double value;
     double expected;  // radians
     const char* why;
+    friend std::ostream& operator<<(std::ostream& out, const TableCase& c) {
+        return out << "needle " << c.needle << " at " << c.value << ": " << c.why;
+    }
 };
 
 const TableCase kTableCases[] = {

@@ -2,6 +2,8 @@
 // lines with the errors they get, and a panel drawn with a module missing.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -63,6 +65,7 @@ TEST(PanelConfig, ReadsEveryFieldOfAGoodFile) {
 struct BadLine {
     const char* line;
     const char* error;
+    friend std::ostream& operator<<(std::ostream& out, const BadLine& c) { return out << c.line; }
 };
 
 // Each line goes on line 3 of "[Window00]\ngauge00=a!B, 0, 0, 10\n<line>\n".

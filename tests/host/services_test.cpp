@@ -4,6 +4,8 @@
 // the cruise defaults of every built module.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <algorithm>
 #include <set>
 
@@ -82,6 +84,9 @@ struct SettingCase {
     std::uint32_t token;  // 0: refused
     double value;
     const char* error;
+    friend std::ostream& operator<<(std::ostream& out, const SettingCase& c) {
+        return out << c.setting;
+    }
 };
 
 const SettingCase kSettings[] = {
