@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace host {
 namespace {
@@ -217,7 +218,10 @@ void TextureLevels::draw(Canvas& canvas, const Affine& to_canvas, std::uint32_t 
         std::sqrt(std::fabs(to_canvas.xx * to_canvas.yy - to_canvas.xy * to_canvas.yx));
     std::size_t level = 0;
     double factor = 1.0;
-    while (span * factor * 2.0 <= 1.0 && levels_[level].width > 1 && levels_[level].height > 1) {
+    // The level nearest in size, counted in halvings: a reduced copy is used
+    // from 1 / sqrt(2) of the full size down.
+    while (span * factor * std::numbers::sqrt2 <= 1.0 && levels_[level].width > 1 &&
+           levels_[level].height > 1) {
         if (level + 1 == levels_.size()) levels_.push_back(half_size(levels_[level]));
         ++level;
         factor *= 2.0;

@@ -26,7 +26,8 @@ void draw_texture(Canvas& canvas, const Texture& texture, const Affine& to_canva
                   std::uint32_t brightness = kFullBrightness);
 
 // A texture with its reductions, made when first needed, so that a picture
-// drawn at half its size or less is filtered from a reduced copy.
+// drawn at 1 / sqrt(2) of its size or less is filtered from the reduced copy
+// nearest in size.
 class TextureLevels {
   public:
     TextureLevels() = default;
