@@ -118,6 +118,13 @@ TEST_F(Elements, AtAnotherScaleEveryPartKeepsItsPlace) {
     EXPECT_EQ(colour_at(canvas, 22, 17), kFace);
     EXPECT_EQ(colour_at(canvas, 80, 10), kOverlay) << "overlay at 75 to 105 across";
     EXPECT_EQ(colour_at(canvas, 15, 80), kFrames[0]) << "icon at 5 to 30 across, 70 to 90 down";
+
+    // At half size from the reduced copies, 24 x 20.
+    const host::Canvas half = drawn(host::Lighting::day, 0.5);
+    EXPECT_EQ(colour_at(half, 1, 1), kNothing) << "inside the black corner, 4 x 3 now";
+    EXPECT_EQ(colour_at(half, 5, 4), kFace);
+    EXPECT_EQ(colour_at(half, 17, 2), kOverlay) << "overlay at 15 to 21 across";
+    EXPECT_EQ(colour_at(half, 3, 16), kFrames[0]) << "icon at 1 to 6 across, 14 to 18 down";
 }
 
 TEST_F(Elements, ANeedleWithoutCallbackShowsItsVariable) {
