@@ -121,9 +121,13 @@ TEST_F(Elements, AtAnotherScaleEveryPartKeepsItsPlace) {
 
     // At half size from the reduced copies, 24 x 20.
     const host::Canvas half = drawn(host::Lighting::day, 0.5);
-    EXPECT_EQ(colour_at(half, 1, 1), kNothing) << "inside the black corner, 4 x 3 now";
-    EXPECT_EQ(colour_at(half, 5, 4), kFace);
+    EXPECT_EQ(colour_at(half, 3, 1), kNothing) << "the black corner's last column, 4 x 3 now";
+    EXPECT_EQ(colour_at(half, 4, 1), kFace) << "the first column after the corner";
     EXPECT_EQ(colour_at(half, 17, 2), kOverlay) << "overlay at 15 to 21 across";
+    // The overlay's first pixel pair is half black: half transparent over the face.
+    const Colour edge = colour_at(half, 15, 2);
+    EXPECT_NE(edge, kOverlay);
+    EXPECT_NE(edge, kFace);
     EXPECT_EQ(colour_at(half, 3, 16), kFrames[0]) << "icon at 1 to 6 across, 14 to 18 down";
 }
 
