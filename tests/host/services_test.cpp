@@ -73,6 +73,20 @@ TEST_F(Services, BindStandaloneVariablesAndRefreshThemOnLookup) {
     EXPECT_EQ(speed.previous_value, 2300.0);
 }
 
+TEST_F(Services, FollowNoFaceSizePointerButTheirOwnRecords) {
+    auto gauge = host::Gauge::open(test_module("fixture_elements"));
+    gauge->start();
+    const PANEL_SERVICES& services = host::panel_services();
+    MOUSERECT* list = const_cast<MOUSERECT*>(gauge->mouse_list());
+    std::int32_t elsewhere[2] = {999, 999};
+    EXPECT_EQ(services.mouse_list_install(list, &gauge->header(), elsewhere), 1u);
+    EXPECT_EQ(services.mouse_list_register(list, &gauge->header()), 1u);
+    EXPECT_EQ(gauge->problems().size(), 1u);
+    // The boxes are still read against the face bitmap's 48 x 40.
+    EXPECT_TRUE(gauge->mouse_at(47, 39).on_gauge);
+    EXPECT_FALSE(gauge->mouse_at(48, 39).on_gauge);
+}
+
 TEST_F(Services, AnElementServiceOnATreeNeverInstalledIsRefused) {
     auto gauge = host::Gauge::open(test_module("fixture_elements"));
     EXPECT_EQ(host::panel_services().element_list_update(gauge->face()), 0u);
