@@ -1,0 +1,27 @@
+// Where the host puts each element's picture on the canvas: the same maps
+// from picture pixels to canvas pixels that host/element_drawing.cpp draws
+// with, worked out again from the records and the host's state, so that a
+// second renderer can draw exactly what the host draws.
+#pragma once
+
+#include <vector>
+
+#include "host/gauge.h"
+#include "host/texture.h"
+#include "host/texture_drawing.h"
+
+namespace bench {
+
+struct PlacedPicture {
+    const host::Texture* picture;
+    host::Affine to_canvas;
+    // The sprite's window: the picture is seen only where this one covers.
+    const host::Texture* window = nullptr;
+    host::Affine window_to_canvas;
+};
+
+// The pictures of the gauge as its next draw puts them, in drawing order.
+std::vector<PlacedPicture> placed_pictures(const host::Gauge& gauge,
+                                           const host::Placement& placement);
+
+}  // namespace bench
