@@ -17,10 +17,10 @@ deps:
 	@tools/setup/install-deps
 
 $(NATIVE)/CMakeCache.txt: | deps
-	cmake -S . -B $(NATIVE) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(NATIVE) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 $(WIN32)/CMakeCache.txt: | deps
-	cmake -S . -B $(WIN32) -DCMAKE_BUILD_TYPE=Release \
+	cmake -S . -B $(WIN32) -G Ninja -DCMAKE_BUILD_TYPE=Release \
 	  -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw-i686.cmake \
 	  -DGAUGE_ART_DIR=$(abspath $(NATIVE))/art/out
 
@@ -31,7 +31,9 @@ native: deps $(NATIVE)/CMakeCache.txt
 win32: native $(WIN32)/CMakeCache.txt
 	@cmake --build $(WIN32) -j$(JOBS)
 
+# The native build draws the panels and previews once both builds are done.
 previews: native win32
+	@cmake --build $(NATIVE) --target previews
 
 test: all test-native test-wine
 

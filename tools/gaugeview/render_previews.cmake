@@ -1,6 +1,6 @@
 # Draws the previews with gaugeview:
 #   cmake -DGAUGEVIEW=<gaugeview> -DMODULE_DIR=<built modules> -DDIST_DIR=<dist>
-#         -DPANEL=<panel.cfg> -P render_previews.cmake
+#         -DPANEL=<panel.cfg> -DDUAL_PANEL=<panel.cfg> -P render_previews.cmake
 file(MAKE_DIRECTORY ${DIST_DIR}/preview)
 file(GLOB modules ${MODULE_DIR}/*.so)
 list(SORT modules)
@@ -25,5 +25,24 @@ foreach(lighting day night)
     message(FATAL_ERROR "gaugeview could not draw ${PANEL}")
   endif()
 endforeach()
+execute_process(COMMAND ${GAUGEVIEW} panel ${DUAL_PANEL} --modules ${MODULE_DIR}
+                        -o ${DIST_DIR}/panel-dual-engine.png
+                RESULT_VARIABLE failed)
+if(failed)
+  message(FATAL_ERROR "gaugeview could not draw ${DUAL_PANEL}")
+endif()
+
+# The cabin sound switch turned on: its picture, and a few seconds of what it plays.
+set(switch_middle 14,23)
+if(EXISTS ${MODULE_DIR}/cabin_sound.so)
+  execute_process(COMMAND ${GAUGEVIEW} render ${MODULE_DIR}/cabin_sound.so --click ${switch_middle}
+                          --record ${DIST_DIR}/preview/cabin_sound.wav --seconds 4
+                          -o ${DIST_DIR}/preview/cabin_sound.png
+                  RESULT_VARIABLE failed)
+  if(failed)
+    message(FATAL_ERROR "gaugeview could not record the cabin sound switch")
+  endif()
+endif()
+
 list(LENGTH modules count)
 message(STATUS "Drew ${count} gauge previews, ${DIST_DIR}/panel.png and ${DIST_DIR}/panel-night.png")
