@@ -124,6 +124,7 @@ std::unique_ptr<Module> Module::load(const std::string& path, std::string* error
         return nullptr;
     }
     imports->services.pointer = &table;
+    counts.mouse_list = nullptr;  // a list of a module loaded before is no longer there
     linkage->module_init();
     return std::unique_ptr<Module>(new Module(library, linkage, resources));
 }
@@ -131,6 +132,7 @@ std::unique_ptr<Module> Module::load(const std::string& path, std::string* error
 Module::~Module() {
     linkage_->module_deinit();
     dlclose(library_);
+    counts.mouse_list = nullptr;
 }
 
 std::vector<ValueSlot> value_slots(ELEMENT_HEADER* face) {

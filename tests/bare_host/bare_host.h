@@ -25,8 +25,8 @@ using TokenValues = std::array<double, kTokenCount>;
 // its token (0 for a token beyond the table).
 TokenValues& token_values();
 
-// What the bare services saw: how often each was called, and the last mouse
-// list installed.
+// What the bare services saw: how often each was called, and the mouse list
+// installed by the module loaded now (null when it installed none).
 struct ServiceCounts {
     std::uint64_t element_services = 0;
     std::uint64_t initialize_var = 0;

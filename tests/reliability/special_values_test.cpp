@@ -82,6 +82,7 @@ const bare_host::ValueSlot* slot_of(const std::vector<bare_host::ValueSlot>& slo
 
 // Puts the module in the state by its own click areas, as the host's clicks would.
 void drive_state(const CallbackStatement& statement, int state) {
+    if (statement.driver == StateDriver::none) return;
     const std::vector<MOUSERECT*> areas =
         bare_host::click_areas(bare_host::service_counts().mouse_list);
     PIXPOINT point{0, 0};
