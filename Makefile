@@ -1,15 +1,31 @@
 # Twin Panel Gauges: the two commands of the README, and a few more.
 #   make        install what is missing, build both builds, render the panel and previews
-#   make test   everything make does, then every test: native, and under Wine
+#   make test   everything make does, then every test: native, under Wine, and
+#               the reliability suites and fuzz corpora under the sanitizers
 #   make bench  the benchmarks
-#   make fuzz   the fuzzers, each for a set time
+#   make fuzz   the fuzzers, each for a set time (FUZZ_SECONDS)
+#   make soak   the long soak: 10^4 cycles of every module under the sanitizers,
+#               10^3 of the two sound modules under Wine
 
 BUILD  ?= build
 NATIVE := $(BUILD)/native
 WIN32  := $(BUILD)/win32
+SANITIZE := $(BUILD)/sanitize
+FUZZ   := $(BUILD)/fuzz
 JOBS   ?= $(shell nproc)
+FUZZ_SECONDS ?= 60
+SOAK_CYCLES ?= 10000
+WINE_SOAK_CYCLES ?= 1000
 
-.PHONY: all deps native win32 previews test test-native test-wine bench fuzz format clean
+# Every finding of AddressSanitizer (with LeakSanitizer) and
+# UndefinedBehaviorSanitizer stops the program.
+SANITIZERS := -fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=all \
+  -fno-omit-frame-pointer
+FUZZ_SANITIZERS := -fsanitize=address,undefined,fuzzer-no-link -fno-sanitize-recover=all \
+  -fno-omit-frame-pointer
+
+.PHONY: all deps native win32 previews test test-native test-wine test-sanitize sanitize \
+  bench fuzz soak format clean
 
 all: previews
 
@@ -35,7 +51,7 @@ win32: native $(WIN32)/CMakeCache.txt
 previews: native win32
 	@cmake --build $(NATIVE) --target previews
 
-test: all test-native test-wine
+test: all test-native test-wine test-sanitize
 
 test-native:
 	ctest --test-dir $(NATIVE) -j$(JOBS) --output-on-failure
@@ -43,8 +59,38 @@ test-native:
 test-wine:
 	ctest --test-dir $(WIN32) --output-on-failure
 
+# The sanitize build: the native build again with the sanitizers, of which
+# only the reliability suites, the fuzz corpus replays and what they need
+# (the modules, their art, the host) are built and run.
+$(SANITIZE)/CMakeCache.txt: | deps
+	cmake -S . -B $(SANITIZE) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  "-DCMAKE_C_FLAGS=$(SANITIZERS)" "-DCMAKE_CXX_FLAGS=$(SANITIZERS)"
+
+sanitize: $(SANITIZE)/CMakeCache.txt
+	@cmake --build $(SANITIZE) -j$(JOBS) --target sanitizer_tests
+
+test-sanitize: sanitize
+	ctest --test-dir $(SANITIZE) -L sanitize -j$(JOBS) --output-on-failure
+
+bench: native
+	@cmake --build $(NATIVE) --target run_benchmarks
+
+# libFuzzer needs clang; its build is the native build with the fuzzing sanitizers.
+$(FUZZ)/CMakeCache.txt: | deps
+	cmake -S . -B $(FUZZ) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 -DGAUGE_FUZZ=ON \
+	  "-DCMAKE_C_FLAGS=$(FUZZ_SANITIZERS)" "-DCMAKE_CXX_FLAGS=$(FUZZ_SANITIZERS)"
+
+fuzz: $(FUZZ)/CMakeCache.txt
+	@cmake --build $(FUZZ) -j$(JOBS) --target fuzzers
+	@fuzz/run-fuzzers $(FUZZ) $(FUZZ_SECONDS)
+
+soak: sanitize win32
+	GAUGE_SOAK_CYCLES=$(SOAK_CYCLES) ctest --test-dir $(SANITIZE) -R '^soak_test$$' -V
+	GAUGE_SOAK_CYCLES=$(WINE_SOAK_CYCLES) ctest --test-dir $(WIN32) -R '^soak_test$$' -V
+
 format:
-	find frame platform host sound gauges art tools tests bench -name '*.cpp' -o -name '*.h' -o -name '*.c' | xargs clang-format -i
+	find frame platform host sound gauges art tools tests bench fuzz -name '*.cpp' -o -name '*.h' -o -name '*.c' | xargs clang-format -i
 
 clean:
 	rm -rf $(BUILD) dist
