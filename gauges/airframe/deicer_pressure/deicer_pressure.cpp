@@ -1,6 +1,7 @@
 // De-icer pressure gauge: a face, the luminous dial and one needle that
 // shows token 152 scaled so that 65540 units fill the 0 to 20 dial.
 #include "frame/clamp_and_scale.h"
+#include "frame/elements.h"
 #include "frame/gauge_frame.h"
 
 namespace {
@@ -29,41 +30,24 @@ NONLINEARITY deicer_table[] = {
     {.face_point = {175, 101}, .value = 20.0, .degrees = 0.0},
 };
 
-ELEMENT_NEEDLE needle_deicer = {
-    .header = {.kind = ELEMENT_NEEDLE_KIND,
-               .bitmap_id = kNeedle,
-               .position = {104, 103},
-               .pivot = {40, 10},
-               .gauge_header = &gauge_header,
-               .image_flags = IMAGE_USE_LUMINOUS | IMAGE_USE_ERASE | IMAGE_USE_TRANSPARENCY},
-    .source_var = {.token = kPressureToken},
-    .callback = deicer_pressure_cb,
+constinit ELEMENT_NEEDLE needle_deicer = frame::make_needle({
+    .bitmap_id = kNeedle,
+    .position = {104, 103},
+    .pivot = {40, 10},
     .needle_tip = {112, 10},
-    .nonlinearity_table = deicer_table,
-    .row_count = sizeof(deicer_table) / sizeof(deicer_table[0]),
+    .token = kPressureToken,
+    .callback = deicer_pressure_cb,
+    .table = deicer_table,
     .max_degrees_per_second = 6,
-};
+});
 
 ELEMENT_HEADER* dial_overlay_list[] = {&needle_deicer.header, nullptr};
 
-ELEMENT_ICON dial_overlay = {
-    .header = {.kind = ELEMENT_ICON_KIND,
-               .bitmap_id = kDialOverlay,
-               .gauge_header = &gauge_header,
-               .next_element = dial_overlay_list,
-               .image_flags = IMAGE_USE_LUMINOUS | IMAGE_USE_TRANSPARENCY},
-    .frame_count = 1,
-};
+constinit ELEMENT_ICON dial_overlay = frame::make_dial_overlay(kDialOverlay, dial_overlay_list);
 
 ELEMENT_HEADER* face_list[] = {&dial_overlay.header, nullptr};
 
-ELEMENT_STATIC_IMAGE face = {
-    .header = {.kind = ELEMENT_STATIC_IMAGE_KIND,
-               .bitmap_id = kFace,
-               .gauge_header = &gauge_header,
-               .next_element = face_list,
-               .image_flags = IMAGE_USE_TRANSPARENCY},
-};
+constinit ELEMENT_STATIC_IMAGE face = frame::make_face(kFace, face_list);
 
 ELEMENT_HEADER* head_element = &face.header;
 
@@ -71,4 +55,4 @@ ELEMENT_HEADER* head_element = &face.header;
 
 constinit GAUGEHDR gauge_header = frame::make_gauge_header("DeIcer_Pressure_Gauge", &head_element);
 
-const frame::GaugeModule gauge_module = {.head_element = &head_element};
+constinit const frame::GaugeModule gauge_module = {.head_element = &head_element};

@@ -2,6 +2,7 @@
 // that shows token 353 held within 0 to 4.2, so it never reaches the
 // table's last row.
 #include "frame/clamp_and_scale.h"
+#include "frame/elements.h"
 #include "frame/gauge_frame.h"
 #include "frame/mouse_lists.h"
 
@@ -28,41 +29,24 @@ NONLINEARITY suction_table[] = {
     {.face_point = {137, 64}, .value = 10.0, .degrees = 0.0},
 };
 
-ELEMENT_NEEDLE needle_suction = {
-    .header = {.kind = ELEMENT_NEEDLE_KIND,
-               .bitmap_id = kNeedle,
-               .position = {103, 104},
-               .pivot = {40, 10},
-               .gauge_header = &gauge_header,
-               .image_flags = IMAGE_USE_LUMINOUS | IMAGE_USE_ERASE | IMAGE_USE_TRANSPARENCY},
-    .source_var = {.token = kSuctionToken},
-    .callback = suction_pressure_cb,
+constinit ELEMENT_NEEDLE needle_suction = frame::make_needle({
+    .bitmap_id = kNeedle,
+    .position = {103, 104},
+    .pivot = {40, 10},
     .needle_tip = {112, 10},
-    .nonlinearity_table = suction_table,
-    .row_count = sizeof(suction_table) / sizeof(suction_table[0]),
+    .token = kSuctionToken,
+    .callback = suction_pressure_cb,
+    .table = suction_table,
     .max_degrees_per_second = 6,
-};
+});
 
 ELEMENT_HEADER* dial_overlay_list[] = {&needle_suction.header, nullptr};
 
-ELEMENT_ICON dial_overlay = {
-    .header = {.kind = ELEMENT_ICON_KIND,
-               .bitmap_id = kDialOverlay,
-               .gauge_header = &gauge_header,
-               .next_element = dial_overlay_list,
-               .image_flags = IMAGE_USE_LUMINOUS | IMAGE_USE_TRANSPARENCY},
-    .frame_count = 1,
-};
+constinit ELEMENT_ICON dial_overlay = frame::make_dial_overlay(kDialOverlay, dial_overlay_list);
 
 ELEMENT_HEADER* face_list[] = {&dial_overlay.header, nullptr};
 
-ELEMENT_STATIC_IMAGE face = {
-    .header = {.kind = ELEMENT_STATIC_IMAGE_KIND,
-               .bitmap_id = kFace,
-               .gauge_header = &gauge_header,
-               .next_element = face_list,
-               .image_flags = IMAGE_USE_TRANSPARENCY},
-};
+constinit ELEMENT_STATIC_IMAGE face = frame::make_face(kFace, face_list);
 
 ELEMENT_HEADER* head_element = &face.header;
 

@@ -2,6 +2,7 @@
 // needle is bound to token 1, but what it shows is the standalone variable of
 // token 86, bound when the gauge is initialised and looked up afresh at every
 // call of the needle's callback.
+#include "frame/elements.h"
 #include "frame/gauge_frame.h"
 #include "frame/mouse_lists.h"
 
@@ -37,41 +38,24 @@ NONLINEARITY bearing_table[] = {
     {.face_point = {134, 36}, .value = 359.0, .degrees = 0.0},
 };
 
-ELEMENT_NEEDLE needle_bearing = {
-    .header = {.kind = ELEMENT_NEEDLE_KIND,
-               .bitmap_id = kNeedle,
-               .position = kDialCentre,
-               .pivot = kNeedlePivot,
-               .gauge_header = &gauge_header,
-               .image_flags = IMAGE_USE_LUMINOUS | IMAGE_USE_ERASE | IMAGE_USE_TRANSPARENCY},
-    .source_var = {.token = kNeedleToken},
-    .callback = bearing_cb,
+constinit ELEMENT_NEEDLE needle_bearing = frame::make_needle({
+    .bitmap_id = kNeedle,
+    .position = kDialCentre,
+    .pivot = kNeedlePivot,
     .needle_tip = kNeedleTip,
-    .nonlinearity_table = bearing_table,
-    .row_count = sizeof(bearing_table) / sizeof(bearing_table[0]),
+    .token = kNeedleToken,
+    .callback = bearing_cb,
+    .table = bearing_table,
     .max_degrees_per_second = kNoSpeedLimit,
-};
+});
 
 ELEMENT_HEADER* dial_overlay_list[] = {&needle_bearing.header, nullptr};
 
-ELEMENT_ICON dial_overlay = {
-    .header = {.kind = ELEMENT_ICON_KIND,
-               .bitmap_id = kDialOverlay,
-               .gauge_header = &gauge_header,
-               .next_element = dial_overlay_list,
-               .image_flags = IMAGE_USE_LUMINOUS | IMAGE_USE_TRANSPARENCY},
-    .frame_count = 1,
-};
+constinit ELEMENT_ICON dial_overlay = frame::make_dial_overlay(kDialOverlay, dial_overlay_list);
 
 ELEMENT_HEADER* face_list[] = {&dial_overlay.header, nullptr};
 
-ELEMENT_STATIC_IMAGE face = {
-    .header = {.kind = ELEMENT_STATIC_IMAGE_KIND,
-               .bitmap_id = kFace,
-               .gauge_header = &gauge_header,
-               .next_element = face_list,
-               .image_flags = IMAGE_USE_TRANSPARENCY},
-};
+constinit ELEMENT_STATIC_IMAGE face = frame::make_face(kFace, face_list);
 
 ELEMENT_HEADER* head_element = &face.header;
 
