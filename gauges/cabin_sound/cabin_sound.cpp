@@ -2,7 +2,9 @@
 // turns the long cabin sound on or off; the lever shows which.
 #include <cstdint>
 
+#include "frame/elements.h"
 #include "frame/gauge_frame.h"
+#include "frame/mouse_lists.h"
 #include "sound/sound_context.h"
 
 namespace {
@@ -48,42 +50,25 @@ std::int32_t GAUGE_CALL sound_switch_mouse_cb(PIXPOINT* /*point*/, std::uint32_t
     return 0;
 }
 
-ELEMENT_ICON sound_switch = {
-    .header = {.kind = ELEMENT_ICON_KIND,
-               .bitmap_id = kSwitch,
-               .gauge_header = &gauge_header,
-               .image_flags = IMAGE_USE_ERASE | IMAGE_USE_TRANSPARENCY},
-    .source_var = {.token = 0},
+constinit ELEMENT_ICON sound_switch = frame::make_frame_icon({
+    .bitmap_id = kSwitch,
+    .position = {0, 0},
     .callback = sound_switch_cb,
     .frame_count = kSwitchFrames,
-};
+});
 
 ELEMENT_HEADER* face_list[] = {&sound_switch.header, nullptr};
 
-ELEMENT_STATIC_IMAGE face = {
-    .header = {.kind = ELEMENT_STATIC_IMAGE_KIND,
-               .bitmap_id = kFace,
-               .gauge_header = &gauge_header,
-               .next_element = face_list,
-               .image_flags = IMAGE_USE_TRANSPARENCY},
-};
+constinit ELEMENT_STATIC_IMAGE face = frame::make_face(kFace, face_list);
 
 ELEMENT_HEADER* head_element = &face.header;
 
 // No tooltip; one click area over the whole switch.
-MOUSERECT mouse_list[] = {
-    {.type = MOUSE_RECT_PARENT, .cursor = CURSOR_NONE, .help_id = 0},
-    {.type = MOUSE_RECT_CHILD,
-     .x = 0,
-     .y = 0,
-     .width = kSwitchWidth,
-     .height = kSwitchHeight,
-     .cursor = CURSOR_HAND,
-     .help_id = 0,
-     .mouse_flags = MOUSE_LEFTSINGLE,
-     .callback = sound_switch_mouse_cb},
-    {.type = MOUSE_RECT_END_PARENT, .cursor = CURSOR_NONE},
-    {.type = MOUSE_RECT_EOL, .cursor = CURSOR_NONE},
+constinit MOUSERECT mouse_list[] = {
+    frame::tooltip_area(frame::kNoTooltip),
+    frame::click_area(0, 0, kSwitchWidth, kSwitchHeight, sound_switch_mouse_cb),
+    frame::end_of_tooltip_area(),
+    frame::end_of_list(),
 };
 
 }  // namespace

@@ -5,15 +5,17 @@
 // host variables.
 #include <cstdint>
 
+#include "frame/elements.h"
 #include "frame/gauge_frame.h"
+#include "frame/mouse_lists.h"
 #include "sound/sound_context.h"
 
 namespace {
 
 enum Bitmap : std::uint32_t { kFace = 1000, kNeedle = 2000, kDialOverlay = 3000, kSelector = 4000 };
 
-constexpr std::uint32_t kNeedleToken =
-    1;  // the needle's own variable; its callback reads the pairs
+// The needle's own variable; its callback reads the pairs instead.
+constexpr std::uint32_t kNeedleToken = 1;
 constexpr std::uint32_t kHelpId = 0xA604;
 constexpr std::uint32_t kSelectorFrames = 6;
 
@@ -126,80 +128,47 @@ NONLINEARITY fuel_table[] = {
     {.face_point = {224, 162}, .value = 330.0, .degrees = 0.0},
 };
 
-ELEMENT_NEEDLE needle_fuel = {
-    .header = {.kind = ELEMENT_NEEDLE_KIND,
-               .bitmap_id = kNeedle,
-               .position = {143, 287},
-               .pivot = {0, 5},
-               .gauge_header = &gauge_header,
-               .image_flags = IMAGE_USE_LUMINOUS | IMAGE_USE_ERASE | IMAGE_USE_TRANSPARENCY},
-    .source_var = {.token = kNeedleToken},
-    .callback = fuel_quantity_cb,
+constinit ELEMENT_NEEDLE needle_fuel = frame::make_needle({
+    .bitmap_id = kNeedle,
+    .position = {143, 287},
+    .pivot = {0, 5},
     .needle_tip = {164, 5},
-    .nonlinearity_table = fuel_table,
-    .row_count = sizeof(fuel_table) / sizeof(fuel_table[0]),
+    .token = kNeedleToken,
+    .callback = fuel_quantity_cb,
+    .table = fuel_table,
     .max_degrees_per_second = 0,
-};
+});
 
-ELEMENT_ICON dial_overlay = {
-    .header = {.kind = ELEMENT_ICON_KIND,
-               .bitmap_id = kDialOverlay,
-               .gauge_header = &gauge_header,
-               .image_flags = IMAGE_USE_LUMINOUS | IMAGE_USE_TRANSPARENCY},
-    .frame_count = 1,
-};
+constinit ELEMENT_ICON dial_overlay = frame::make_dial_overlay(kDialOverlay, nullptr);
 
 // The needle comes after the overlay in the selector's list, so it lies over the dial.
 ELEMENT_HEADER* tank_selector_list[] = {&dial_overlay.header, &needle_fuel.header, nullptr};
 
-ELEMENT_ICON tank_selector = {
-    .header = {.kind = ELEMENT_ICON_KIND,
-               .bitmap_id = kSelector,
-               .position = {69, 213},
-               .gauge_header = &gauge_header,
-               .next_element = tank_selector_list,
-               .image_flags = IMAGE_USE_ERASE | IMAGE_USE_TRANSPARENCY},
-    .source_var = {.token = 0},
+constinit ELEMENT_ICON tank_selector = frame::make_frame_icon({
+    .bitmap_id = kSelector,
+    .position = {69, 213},
     .callback = tank_selector_cb,
     .frame_count = kSelectorFrames,
-};
+    .next_element = tank_selector_list,
+});
 
 ELEMENT_HEADER* face_list[] = {&tank_selector.header, nullptr};
 
-ELEMENT_STATIC_IMAGE face = {
-    .header = {.kind = ELEMENT_STATIC_IMAGE_KIND,
-               .bitmap_id = kFace,
-               .gauge_header = &gauge_header,
-               .next_element = face_list,
-               .image_flags = IMAGE_USE_TRANSPARENCY},
-};
+constinit ELEMENT_STATIC_IMAGE face = frame::make_face(kFace, face_list);
 
 ELEMENT_HEADER* head_element = &face.header;
 
-constexpr MOUSERECT click_area(std::int32_t x, std::int32_t y, std::int32_t width,
-                               std::int32_t height, MouseCallback callback) {
-    return MOUSERECT{.type = MOUSE_RECT_CHILD,
-                     .x = x,
-                     .y = y,
-                     .width = width,
-                     .height = height,
-                     .cursor = CURSOR_HAND,
-                     .help_id = 0,
-                     .mouse_flags = MOUSE_LEFTSINGLE,
-                     .callback = callback};
-}
-
 // The tooltip area, then one click area beside each label, round the knob.
-MOUSERECT mouse_list[] = {
-    {.type = MOUSE_RECT_PARENT, .cursor = CURSOR_NONE, .help_id = kHelpId},
-    click_area(73, 323, 71, 64, selector_pos0_mouse_cb),   // label 1, lower left
-    click_area(14, 242, 81, 81, selector_pos1_mouse_cb),   // label 2, left
-    click_area(73, 178, 71, 64, selector_pos2_mouse_cb),   // label 3, upper left
-    click_area(144, 178, 71, 64, selector_pos3_mouse_cb),  // label 4, upper right
-    click_area(194, 242, 81, 81, selector_pos4_mouse_cb),  // label 5, right
-    click_area(144, 323, 71, 64, selector_pos5_mouse_cb),  // label 6, lower right
-    {.type = MOUSE_RECT_END_PARENT, .cursor = CURSOR_NONE},
-    {.type = MOUSE_RECT_EOL, .cursor = CURSOR_NONE},
+constinit MOUSERECT mouse_list[] = {
+    frame::tooltip_area(kHelpId),
+    frame::click_area(73, 323, 71, 64, selector_pos0_mouse_cb),   // label 1, lower left
+    frame::click_area(14, 242, 81, 81, selector_pos1_mouse_cb),   // label 2, left
+    frame::click_area(73, 178, 71, 64, selector_pos2_mouse_cb),   // label 3, upper left
+    frame::click_area(144, 178, 71, 64, selector_pos3_mouse_cb),  // label 4, upper right
+    frame::click_area(194, 242, 81, 81, selector_pos4_mouse_cb),  // label 5, right
+    frame::click_area(144, 323, 71, 64, selector_pos5_mouse_cb),  // label 6, lower right
+    frame::end_of_tooltip_area(),
+    frame::end_of_list(),
 };
 
 }  // namespace
