@@ -4,6 +4,7 @@
 // into 0 to 360; the double-bar pointer (token 59) shows its token unchanged.
 #include <array>
 
+#include "frame/elements.h"
 #include "frame/gauge_frame.h"
 #include "frame/mouse_lists.h"
 
@@ -62,50 +63,42 @@ constexpr BearingTable kBearingRows = {{
 constinit BearingTable bearing1_table = kBearingRows;
 constinit BearingTable bearing2_table = kBearingRows;
 
-ELEMENT_NEEDLE needle_bearing2 = {
-    .header = {.kind = ELEMENT_NEEDLE_KIND,
-               .bitmap_id = kDoubleBarPointer,
-               .position = kCardCentre,
-               .pivot = kPointerPivot,
-               .gauge_header = &gauge_header,
-               .image_flags = IMAGE_USE_LUMINOUS | IMAGE_USE_ERASE | IMAGE_USE_TRANSPARENCY},
-    .source_var = {.token = kDoubleBarBearingToken},
-    .callback = nullptr,
+constinit ELEMENT_NEEDLE needle_bearing2 = frame::make_needle({
+    .bitmap_id = kDoubleBarPointer,
+    .position = kCardCentre,
+    .pivot = kPointerPivot,
     .needle_tip = kPointerTip,
-    .nonlinearity_table = bearing2_table.data(),
-    .row_count = bearing2_table.size(),
+    .token = kDoubleBarBearingToken,
+    .callback = nullptr,
+    .table = bearing2_table,
     .max_degrees_per_second = kNoSpeedLimit,
-};
+});
 
 ELEMENT_HEADER* needle_bearing1_list[] = {&needle_bearing2.header, nullptr};
 
-ELEMENT_NEEDLE needle_bearing1 = {
-    .header = {.kind = ELEMENT_NEEDLE_KIND,
-               .bitmap_id = kSingleBarPointer,
-               .position = kCardCentre,
-               .pivot = kPointerPivot,
-               .gauge_header = &gauge_header,
-               .next_element = needle_bearing1_list,
-               .image_flags = IMAGE_USE_LUMINOUS | IMAGE_USE_ERASE | IMAGE_USE_TRANSPARENCY},
-    .source_var = {.token = kSingleBarBearingToken},
-    .callback = bearing1_cb,
+constinit ELEMENT_NEEDLE needle_bearing1 = frame::make_needle({
+    .bitmap_id = kSingleBarPointer,
+    .position = kCardCentre,
+    .pivot = kPointerPivot,
     .needle_tip = kPointerTip,
-    .nonlinearity_table = bearing1_table.data(),
-    .row_count = bearing1_table.size(),
+    .token = kSingleBarBearingToken,
+    .callback = bearing1_cb,
+    .table = bearing1_table,
     .max_degrees_per_second = kNoSpeedLimit,
-};
+    .next_element = needle_bearing1_list,
+});
 
 ELEMENT_HEADER* compass_card_list[] = {&needle_bearing1.header, nullptr};
 
 // The card turns by token 81 alone; its x and y sources are unbound.
-ELEMENT_SPRITE compass_card = {
+constinit ELEMENT_SPRITE compass_card = {
     .header = {.kind = ELEMENT_SPRITE_KIND,
                .bitmap_id = kCompassCard,
                .position = kCardPosition,
                .pivot = kCardCentre,
                .gauge_header = &gauge_header,
                .next_element = compass_card_list,
-               .image_flags = IMAGE_USE_LUMINOUS | IMAGE_USE_TRANSPARENCY},
+               .image_flags = frame::kLuminousImageFlags},
     .source_var_x = {.token = 0},
     .callback_x = nullptr,
     .scale_x = 0.0,
@@ -122,13 +115,7 @@ ELEMENT_SPRITE compass_card = {
 
 ELEMENT_HEADER* face_list[] = {&compass_card.header, nullptr};
 
-ELEMENT_STATIC_IMAGE face = {
-    .header = {.kind = ELEMENT_STATIC_IMAGE_KIND,
-               .bitmap_id = kFace,
-               .gauge_header = &gauge_header,
-               .next_element = face_list,
-               .image_flags = IMAGE_USE_TRANSPARENCY},
-};
+constinit ELEMENT_STATIC_IMAGE face = frame::make_face(kFace, face_list);
 
 ELEMENT_HEADER* head_element = &face.header;
 
