@@ -10,23 +10,16 @@
 #include <cstdint>
 
 #include "frame/abi.h"
+#include "frame/elements.h"
 #include "frame/gauge_frame.h"
 
 namespace fixed_face {
 
 enum Bitmap : std::uint32_t { kFace = 1000, kDialOverlay = 2000 };
 
-constexpr ELEMENT_STATIC_IMAGE make_face(ELEMENT_HEADER** next_element) {
-    return ELEMENT_STATIC_IMAGE{.header = {.kind = ELEMENT_STATIC_IMAGE_KIND,
-                                           .bitmap_id = kFace,
-                                           .gauge_header = &gauge_header,
-                                           .next_element = next_element,
-                                           .image_flags = IMAGE_USE_TRANSPARENCY}};
-}
-
 // The face by itself: a tree of one element.
 constexpr ELEMENT_STATIC_IMAGE face_alone() {
-    return make_face(nullptr);
+    return frame::make_face(kFace, nullptr);
 }
 
 // A face with its dial drawn luminous over it.
@@ -40,13 +33,9 @@ struct FaceWithDial {
 // they are made for.
 constexpr FaceWithDial face_with_dial(FaceWithDial& self) {
     return FaceWithDial{
-        .face = make_face(self.face_list),
+        .face = frame::make_face(kFace, self.face_list),
         .face_list = {&self.dial_overlay.header, nullptr},
-        .dial_overlay = {.header = {.kind = ELEMENT_ICON_KIND,
-                                    .bitmap_id = kDialOverlay,
-                                    .gauge_header = &gauge_header,
-                                    .image_flags = IMAGE_USE_LUMINOUS | IMAGE_USE_TRANSPARENCY},
-                         .frame_count = 1},
+        .dial_overlay = frame::make_dial_overlay(kDialOverlay, nullptr),
     };
 }
 
