@@ -14,8 +14,10 @@
 
 #include "frame/abi.h"
 #include "frame/clamp_and_scale.h"
+#include "frame/elements.h"
 #include "frame/gauge_frame.h"
 #include "frame/mouse_lists.h"
+#include "gauges/engine_tokens.h"
 
 namespace engine {
 
@@ -25,9 +27,6 @@ enum Bitmap : std::uint32_t {
     kRightNeedle = 3000,
     kLeftNeedle = 4000,
 };
-
-// Every token of the second (right) engine is the first (left) engine's plus this.
-inline constexpr std::uint32_t kSecondEngineTokenOffset = 35;
 
 // What sets one member apart. Both needles share pivot, tip point and speed;
 // they may share one table or carry a table each.
@@ -60,54 +59,37 @@ struct TwinNeedleRecords {
 double GAUGE_CALL right_value_cb(MODULE_VAR* variable);
 double GAUGE_CALL left_value_cb(MODULE_VAR* variable);
 
-inline constexpr std::uint32_t kNeedleFlags =
-    IMAGE_USE_LUMINOUS | IMAGE_USE_ERASE | IMAGE_USE_TRANSPARENCY;
-
-constexpr ELEMENT_NEEDLE make_needle(const TwinNeedleMember& member, std::uint32_t bitmap_id,
-                                     PIXPOINT position, ELEMENT_HEADER** next_element,
-                                     std::uint32_t token, ValueCallback callback,
-                                     std::span<NONLINEARITY> table) {
-    return ELEMENT_NEEDLE{
-        .header = {.kind = ELEMENT_NEEDLE_KIND,
-                   .bitmap_id = bitmap_id,
-                   .position = position,
-                   .pivot = member.pivot,
-                   .gauge_header = &gauge_header,
-                   .next_element = next_element,
-                   .image_flags = kNeedleFlags},
-        .source_var = {.token = token},
-        .callback = callback,
-        .needle_tip = member.needle_tip,
-        .nonlinearity_table = table.data(),
-        .row_count = static_cast<std::uint32_t>(table.size()),
-        .max_degrees_per_second = member.max_degrees_per_second,
-    };
-}
-
 // The records of a member, linked among themselves inside `self`, the
 // module-level block they are made for.
 constexpr TwinNeedleRecords make_records(TwinNeedleRecords& self, const TwinNeedleMember& member) {
     return TwinNeedleRecords{
         .head_element = &self.face.header,
-        .face = {.header = {.kind = ELEMENT_STATIC_IMAGE_KIND,
-                            .bitmap_id = kFace,
-                            .gauge_header = &gauge_header,
-                            .next_element = self.face_list,
-                            .image_flags = IMAGE_USE_TRANSPARENCY}},
+        .face = frame::make_face(kFace, self.face_list),
         .face_list = {&self.dial_overlay.header, nullptr},
-        .dial_overlay = {.header = {.kind = ELEMENT_ICON_KIND,
-                                    .bitmap_id = kDialOverlay,
-                                    .gauge_header = &gauge_header,
-                                    .next_element = self.dial_overlay_list,
-                                    .image_flags = IMAGE_USE_LUMINOUS | IMAGE_USE_TRANSPARENCY},
-                         .frame_count = 1},
+        .dial_overlay = frame::make_dial_overlay(kDialOverlay, self.dial_overlay_list),
         .dial_overlay_list = {&self.needle_right.header, nullptr},
-        .needle_right = make_needle(
-            member, kRightNeedle, member.right_position, self.needle_right_list,
-            member.left_token + kSecondEngineTokenOffset, right_value_cb, member.right_table),
+        .needle_right = frame::make_needle({
+            .bitmap_id = kRightNeedle,
+            .position = member.right_position,
+            .pivot = member.pivot,
+            .needle_tip = member.needle_tip,
+            .token = second_engine_token(member.left_token),
+            .callback = right_value_cb,
+            .table = member.right_table,
+            .max_degrees_per_second = member.max_degrees_per_second,
+            .next_element = self.needle_right_list,
+        }),
         .needle_right_list = {&self.needle_left.header, nullptr},
-        .needle_left = make_needle(member, kLeftNeedle, member.left_position, nullptr,
-                                   member.left_token, left_value_cb, member.left_table),
+        .needle_left = frame::make_needle({
+            .bitmap_id = kLeftNeedle,
+            .position = member.left_position,
+            .pivot = member.pivot,
+            .needle_tip = member.needle_tip,
+            .token = member.left_token,
+            .callback = left_value_cb,
+            .table = member.left_table,
+            .max_degrees_per_second = member.max_degrees_per_second,
+        }),
         .mouse_list = frame::make_tooltip_list(member.help_id),
     };
 }
