@@ -4,19 +4,17 @@
 // and held within 10 to 60.
 #include "frame/clamp_and_scale.h"
 #include "gauges/dual_engine/dual_engine_gauge.h"
+#include "gauges/engine_tokens.h"
 
 namespace {
 
-// Every token of the second engine is the first engine's plus this.
-constexpr std::uint32_t kSecondEngine = 35;
-
 enum Token : std::uint32_t {
     kPressureToken1 = 152,
-    kPressureToken2 = kPressureToken1 + kSecondEngine,
+    kPressureToken2 = second_engine_token(kPressureToken1),
     kCorrectionToken1 = 128,
-    kCorrectionToken2 = kCorrectionToken1 + kSecondEngine,
+    kCorrectionToken2 = second_engine_token(kCorrectionToken1),
     kRpmToken1 = 136,
-    kRpmToken2 = kRpmToken1 + kSecondEngine,
+    kRpmToken2 = second_engine_token(kRpmToken1),
 };
 
 constexpr double kPressurePerUnit = 0.001;
@@ -66,22 +64,16 @@ constexpr dual_engine::Table kMapRows = {{
 constinit dual_engine::Table map_table_engine1 = kMapRows;
 constinit dual_engine::Table map_table_engine2 = kMapRows;
 
-constinit ELEMENT_NEEDLE needle_engine1 = dual_engine::make_needle(
-    dual_engine::kNeedleEngine1, kPressureToken1, map_engine1_cb, map_table_engine1, nullptr);
+constexpr dual_engine::DualEngineMember kMember = {
+    .token_engine1 = kPressureToken1,
+    .token_engine2 = kPressureToken2,
+    .callback_engine1 = map_engine1_cb,
+    .callback_engine2 = map_engine2_cb,
+    .table_engine1 = map_table_engine1,
+    .table_engine2 = map_table_engine2,
+};
 
-ELEMENT_HEADER* needle_engine2_list[] = {&needle_engine1.header, nullptr};
-
-constinit ELEMENT_NEEDLE needle_engine2 =
-    dual_engine::make_needle(dual_engine::kNeedleEngine2, kPressureToken2, map_engine2_cb,
-                             map_table_engine2, needle_engine2_list);
-
-ELEMENT_HEADER* face_list[] = {&needle_engine2.header, nullptr};
-
-constinit ELEMENT_STATIC_IMAGE face = dual_engine::make_face(face_list);
-
-ELEMENT_HEADER* head_element = &face.header;
-
-constinit frame::TooltipList mouse_list = frame::make_tooltip_list(frame::kNoTooltip);
+constinit dual_engine::DualEngineRecords records = dual_engine::make_records(records, kMember);
 
 MODULE_VAR* const bind_at_install[] = {
     &correction_var_engine1, &rpm_var_engine1, &correction_var_engine2, &rpm_var_engine2, nullptr,
@@ -90,10 +82,10 @@ MODULE_VAR* const bind_at_install[] = {
 }  // namespace
 
 constinit GAUGEHDR gauge_header =
-    frame::make_gauge_header("Z71 RPM Gauge", &head_element, dual_engine::kDefaultSizeMm);
+    frame::make_gauge_header("Z71 RPM Gauge", &records.head_element, dual_engine::kDefaultSizeMm);
 
 constinit const frame::GaugeModule gauge_module = {
-    .head_element = &head_element,
-    .mouse_list = mouse_list.data(),
+    .head_element = &records.head_element,
+    .mouse_list = records.mouse_list.data(),
     .bind_at_install = bind_at_install,
 };

@@ -3,17 +3,15 @@
 // 0 to 4500.
 #include "frame/clamp_and_scale.h"
 #include "gauges/dual_engine/dual_engine_gauge.h"
+#include "gauges/engine_tokens.h"
 
 namespace {
 
-// Every token of the second engine is the first engine's plus this.
-constexpr std::uint32_t kSecondEngine = 35;
-
 enum Token : std::uint32_t {
     kRpmToken1 = 136,
-    kRpmToken2 = kRpmToken1 + kSecondEngine,
+    kRpmToken2 = second_engine_token(kRpmToken1),
     kRpmScaleToken1 = 154,
-    kRpmScaleToken2 = kRpmScaleToken1 + kSecondEngine,
+    kRpmScaleToken2 = second_engine_token(kRpmScaleToken1),
 };
 
 // s / 4 times v / 16384: both powers of two, so the reading is s * v / 65536.
@@ -60,32 +58,26 @@ constexpr dual_engine::Table kRpmRows = {{
 constinit dual_engine::Table rpm_table_engine1 = kRpmRows;
 constinit dual_engine::Table rpm_table_engine2 = kRpmRows;
 
-constinit ELEMENT_NEEDLE needle_engine1 = dual_engine::make_needle(
-    dual_engine::kNeedleEngine1, kRpmToken1, rpm_engine1_cb, rpm_table_engine1, nullptr);
+constexpr dual_engine::DualEngineMember kMember = {
+    .token_engine1 = kRpmToken1,
+    .token_engine2 = kRpmToken2,
+    .callback_engine1 = rpm_engine1_cb,
+    .callback_engine2 = rpm_engine2_cb,
+    .table_engine1 = rpm_table_engine1,
+    .table_engine2 = rpm_table_engine2,
+};
 
-ELEMENT_HEADER* needle_engine2_list[] = {&needle_engine1.header, nullptr};
-
-constinit ELEMENT_NEEDLE needle_engine2 =
-    dual_engine::make_needle(dual_engine::kNeedleEngine2, kRpmToken2, rpm_engine2_cb,
-                             rpm_table_engine2, needle_engine2_list);
-
-ELEMENT_HEADER* face_list[] = {&needle_engine2.header, nullptr};
-
-constinit ELEMENT_STATIC_IMAGE face = dual_engine::make_face(face_list);
-
-ELEMENT_HEADER* head_element = &face.header;
-
-constinit frame::TooltipList mouse_list = frame::make_tooltip_list(frame::kNoTooltip);
+constinit dual_engine::DualEngineRecords records = dual_engine::make_records(records, kMember);
 
 MODULE_VAR* const bind_at_install[] = {&rpm_scale_var_engine1, &rpm_scale_var_engine2, nullptr};
 
 }  // namespace
 
 constinit GAUGEHDR gauge_header =
-    frame::make_gauge_header("Z84 RPM Gauge", &head_element, dual_engine::kDefaultSizeMm);
+    frame::make_gauge_header("Z84 RPM Gauge", &records.head_element, dual_engine::kDefaultSizeMm);
 
 constinit const frame::GaugeModule gauge_module = {
-    .head_element = &head_element,
-    .mouse_list = mouse_list.data(),
+    .head_element = &records.head_element,
+    .mouse_list = records.mouse_list.data(),
     .bind_at_install = bind_at_install,
 };
