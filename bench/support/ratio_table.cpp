@@ -16,7 +16,8 @@ constexpr const char* kDefaultFlags[] = {
     "--benchmark_min_time=0.1",
 };
 
-// Google Benchmark's console lines, and every repetition's time kept.
+// Every repetition's time kept. Of Google Benchmark's console output only
+// the machine's description is printed; the tables show the medians.
 class CollectingReporter : public benchmark::ConsoleReporter {
   public:
     void ReportRuns(const std::vector<Run>& runs) override {
@@ -27,7 +28,6 @@ class CollectingReporter : public benchmark::ConsoleReporter {
             auto& counters = counters_[name];
             for (const auto& [counter, value] : run.counters) counters[counter] = value;
         }
-        ConsoleReporter::ReportRuns(runs);
     }
 
     Timings timings() const {

@@ -47,7 +47,8 @@ struct Timings {
 // Runs the registered benchmarks and collects their timings. Unless the
 // command line says otherwise, each runs in five repetitions interleaved at
 // random with the others', so a baseline and what is measured against it
-// meet the same disturbances.
+// meet the same disturbances. Only the machine's description is printed;
+// --benchmark_out=FILE keeps every run.
 Timings run_benchmarks(int argc, char** argv);
 
 // Prints the table; returns the number of figures that miss their target.
