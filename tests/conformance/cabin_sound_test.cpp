@@ -10,8 +10,6 @@
 
 namespace {
 
-using conformance::expect_header;
-
 constexpr int kWidth = 29;
 constexpr int kHeight = 47;
 
@@ -39,54 +37,31 @@ class CabinSound : public testing::Test {
 TEST_F(CabinSound, TreeRecordsAndMouseList) {
     const GAUGEHDR& gauge = gauge_->header();
     EXPECT_STREQ(gauge.gauge_name, "Jukebox_Sound");
-    expect_header(*face_,
-                  {.kind = ELEMENT_STATIC_IMAGE_KIND,
-                   .bitmap_id = 1000,
-                   .position = {0, 0},
-                   .pivot = {0, 0},
-                   .image_flags = IMAGE_USE_TRANSPARENCY,
-                   .children = 1},
-                  gauge, "face");
-    expect_header(switch_->header,
-                  {.kind = ELEMENT_ICON_KIND,
-                   .bitmap_id = 2000,
-                   .position = {0, 0},
-                   .pivot = {0, 0},
-                   .image_flags = IMAGE_USE_ERASE | IMAGE_USE_TRANSPARENCY,
-                   .children = 0},
-                  gauge, "sound_switch");
-    conformance::expect_unbound_variable(switch_->source_var, 0, "sound_switch");
-    EXPECT_NE(switch_->callback, nullptr);
-    EXPECT_EQ(switch_->reserved, 0u);
-    EXPECT_EQ(switch_->frame_count, 2u);
+    conformance::expect_face(*face_, 1000, 1, gauge);
+    conformance::expect_frame_icon(
+        *switch_, {.bitmap_id = 2000, .position = {0, 0}, .children = 0, .frame_count = 2}, gauge,
+        "sound_switch");
 
     gauge_->install();  // the host holds the list from mouse_list_install
     const MOUSERECT* list = gauge_->mouse_list();
     ASSERT_NE(list, nullptr);
-    EXPECT_EQ(list[0].type, MOUSE_RECT_PARENT);
-    EXPECT_EQ(list[0].help_id, 0u) << "no tooltip";
-    EXPECT_EQ(list[0].cursor, CURSOR_NONE);
-    EXPECT_EQ(list[0].callback, nullptr);
-    EXPECT_EQ(list[1].type, MOUSE_RECT_CHILD);
-    EXPECT_EQ(list[1].x, 0);
-    EXPECT_EQ(list[1].y, 0);
-    EXPECT_EQ(list[1].width, kWidth);
-    EXPECT_EQ(list[1].height, kHeight);
-    EXPECT_EQ(list[1].cursor, CURSOR_HAND);
-    EXPECT_EQ(list[1].help_id, 0u);
-    EXPECT_EQ(list[1].mouse_flags, MOUSE_LEFTSINGLE);
-    EXPECT_EQ(list[1].event_id, 0u);
-    EXPECT_NE(list[1].callback, nullptr);
-    EXPECT_EQ(list[1].callback_data, nullptr);
-    EXPECT_EQ(list[2].type, MOUSE_RECT_END_PARENT);
-    EXPECT_EQ(list[2].cursor, CURSOR_NONE);
-    EXPECT_EQ(list[2].callback, nullptr);
-    EXPECT_EQ(list[3].type, MOUSE_RECT_EOL);
-    EXPECT_EQ(list[3].cursor, CURSOR_NONE);
-    for (int entry : {0, 2, 3}) {
-        EXPECT_EQ(list[entry].x | list[entry].y | list[entry].width | list[entry].height, 0);
-        EXPECT_EQ(list[entry].mouse_flags, 0u);
-    }
+    // No tooltip; one click area over the whole switch.
+    conformance::expect_mouse_rect(
+        list[0], {.type = MOUSE_RECT_PARENT, .cursor = CURSOR_NONE, .help_id = 0}, false, 1);
+    conformance::expect_mouse_rect(list[1],
+                                   {.type = MOUSE_RECT_CHILD,
+                                    .x = 0,
+                                    .y = 0,
+                                    .width = kWidth,
+                                    .height = kHeight,
+                                    .cursor = CURSOR_HAND,
+                                    .help_id = 0,
+                                    .mouse_flags = MOUSE_LEFTSINGLE},
+                                   true, 2);
+    conformance::expect_mouse_rect(list[2], {.type = MOUSE_RECT_END_PARENT, .cursor = CURSOR_NONE},
+                                   false, 3);
+    conformance::expect_mouse_rect(list[3], {.type = MOUSE_RECT_EOL, .cursor = CURSOR_NONE}, false,
+                                   4);
 }
 
 // Off after loading; each click toggles, returns 0 and calls no panel service.

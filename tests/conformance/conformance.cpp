@@ -1,6 +1,7 @@
 #include "tests/conformance/conformance.h"
 
 #include <bit>
+#include <cmath>
 #include <cstring>
 #include <sstream>
 
@@ -90,25 +91,92 @@ void expect_header(const ELEMENT_HEADER& element, const HeaderFields& expected,
     EXPECT_EQ(element.reserved, 0u);
 }
 
-void expect_unbound_variable(const MODULE_VAR& variable, std::uint32_t token,
-                             std::string_view name) {
+void expect_token(const MODULE_VAR& variable, std::uint32_t token, std::string_view name) {
     SCOPED_TRACE(std::string(name));
     EXPECT_EQ(variable.token, token);
 }
 
-void expect_table(const ELEMENT_NEEDLE& needle, std::initializer_list<Row> rows,
+void expect_face(const ELEMENT_HEADER& face, std::uint32_t bitmap_id, std::size_t children,
+                 const GAUGEHDR& gauge) {
+    expect_header(face,
+                  {.kind = ELEMENT_STATIC_IMAGE_KIND,
+                   .bitmap_id = bitmap_id,
+                   .position = {0, 0},
+                   .pivot = {0, 0},
+                   .image_flags = IMAGE_USE_TRANSPARENCY,
+                   .children = children},
+                  gauge, "face");
+}
+
+void expect_dial_overlay(const ELEMENT_ICON& overlay, std::uint32_t bitmap_id, std::size_t children,
+                         const GAUGEHDR& gauge) {
+    expect_header(overlay.header,
+                  {.kind = ELEMENT_ICON_KIND,
+                   .bitmap_id = bitmap_id,
+                   .position = {0, 0},
+                   .pivot = {0, 0},
+                   .image_flags = IMAGE_USE_LUMINOUS | IMAGE_USE_TRANSPARENCY,
+                   .children = children},
+                  gauge, "dial_overlay");
+    SCOPED_TRACE("dial_overlay");
+    expect_token(overlay.source_var, 0, "dial_overlay");
+    EXPECT_EQ(overlay.callback, nullptr);
+    EXPECT_EQ(overlay.reserved, 0u);
+    EXPECT_EQ(overlay.frame_count, 1u);
+}
+
+void expect_frame_icon(const ELEMENT_ICON& icon, const FrameIconFields& expected,
+                       const GAUGEHDR& gauge, std::string_view name) {
+    expect_header(icon.header,
+                  {.kind = ELEMENT_ICON_KIND,
+                   .bitmap_id = expected.bitmap_id,
+                   .position = expected.position,
+                   .pivot = {0, 0},
+                   .image_flags = IMAGE_USE_ERASE | IMAGE_USE_TRANSPARENCY,
+                   .children = expected.children},
+                  gauge, name);
+    SCOPED_TRACE(std::string(name));
+    expect_token(icon.source_var, 0, name);
+    EXPECT_NE(icon.callback, nullptr);
+    EXPECT_EQ(icon.reserved, 0u);
+    EXPECT_EQ(icon.frame_count, expected.frame_count);
+}
+
+void expect_table(const ELEMENT_NEEDLE& needle, const std::vector<Row>& rows,
                   std::string_view name) {
     SCOPED_TRACE(std::string(name));
     ASSERT_EQ(needle.row_count, rows.size());
     ASSERT_NE(needle.nonlinearity_table, nullptr);
-    std::size_t i = 0;
-    for (const Row& row : rows) {
+    for (std::size_t i = 0; i < rows.size(); ++i) {
         const NONLINEARITY& actual = needle.nonlinearity_table[i];
-        EXPECT_EQ(actual.face_point.x, row.face_point.x) << "row " << i + 1;
-        EXPECT_EQ(actual.face_point.y, row.face_point.y) << "row " << i + 1;
-        EXPECT_EQ(actual.value, row.value) << "row " << i + 1;
-        ++i;
+        EXPECT_EQ(actual.face_point.x, rows[i].face_point.x) << "row " << i + 1;
+        EXPECT_EQ(actual.face_point.y, rows[i].face_point.y) << "row " << i + 1;
+        EXPECT_EQ(actual.value, rows[i].value) << "row " << i + 1;
+        EXPECT_EQ(actual.degrees, 0.0) << "row " << i + 1;
     }
+}
+
+void expect_needle(const ELEMENT_NEEDLE& needle, const NeedleFields& expected,
+                   const GAUGEHDR& gauge, std::string_view name) {
+    expect_header(needle.header,
+                  {.kind = ELEMENT_NEEDLE_KIND,
+                   .bitmap_id = expected.bitmap_id,
+                   .position = expected.position,
+                   .pivot = expected.pivot,
+                   .image_flags = expected.image_flags,
+                   .children = expected.children},
+                  gauge, name);
+    SCOPED_TRACE(std::string(name));
+    expect_token(needle.source_var, expected.token, name);
+    EXPECT_EQ(needle.callback != nullptr, expected.callback)
+        << (expected.callback ? "a value callback" : "no callback: the variable shown unchanged");
+    EXPECT_EQ(needle.reserved[0], 0u);
+    EXPECT_EQ(needle.reserved[1], 0u);
+    EXPECT_EQ(needle.reserved[2], 0u);
+    EXPECT_EQ(needle.needle_tip.x, expected.needle_tip.x);
+    EXPECT_EQ(needle.needle_tip.y, expected.needle_tip.y);
+    EXPECT_EQ(needle.max_degrees_per_second, expected.max_degrees_per_second);
+    expect_table(needle, expected.rows, name);
 }
 
 std::vector<host::ServiceCall> calls_of(const std::function<void()>& routine) {
@@ -125,24 +193,28 @@ std::vector<host::Service> services_of(const std::vector<host::ServiceCall>& cal
     return services;
 }
 
+void expect_mouse_rect(const MOUSERECT& entry, const MOUSERECT& expected, bool callback,
+                       std::size_t number) {
+    SCOPED_TRACE("mouse entry " + std::to_string(number));
+    EXPECT_EQ(entry.type, expected.type);
+    EXPECT_EQ(entry.x, expected.x);
+    EXPECT_EQ(entry.y, expected.y);
+    EXPECT_EQ(entry.width, expected.width);
+    EXPECT_EQ(entry.height, expected.height);
+    EXPECT_EQ(entry.cursor, expected.cursor);
+    EXPECT_EQ(entry.help_id, expected.help_id);
+    EXPECT_EQ(entry.mouse_flags, expected.mouse_flags);
+    EXPECT_EQ(entry.event_id, 0u);
+    EXPECT_EQ(entry.callback != nullptr, callback);
+    EXPECT_EQ(entry.callback_data, nullptr);
+}
+
 void expect_tooltip_only(const MOUSERECT* list, std::uint32_t help_id) {
     ASSERT_NE(list, nullptr);
-    const std::uint32_t types[] = {MOUSE_RECT_PARENT, MOUSE_RECT_END_PARENT, MOUSE_RECT_EOL};
-    for (std::size_t i = 0; i < std::size(types); ++i) {
-        SCOPED_TRACE("mouse entry " + std::to_string(i + 1));
-        const MOUSERECT& entry = list[i];
-        EXPECT_EQ(entry.type, types[i]);
-        EXPECT_EQ(entry.x, 0);
-        EXPECT_EQ(entry.y, 0);
-        EXPECT_EQ(entry.width, 0);
-        EXPECT_EQ(entry.height, 0);
-        EXPECT_EQ(entry.cursor, CURSOR_NONE);
-        EXPECT_EQ(entry.help_id, i == 0 ? help_id : 0u);
-        EXPECT_EQ(entry.mouse_flags, 0u);
-        EXPECT_EQ(entry.event_id, 0u);
-        EXPECT_EQ(entry.callback, nullptr);
-        EXPECT_EQ(entry.callback_data, nullptr);
-    }
+    expect_mouse_rect(
+        list[0], {.type = MOUSE_RECT_PARENT, .cursor = CURSOR_NONE, .help_id = help_id}, false, 1);
+    expect_mouse_rect(list[1], {.type = MOUSE_RECT_END_PARENT, .cursor = CURSOR_NONE}, false, 2);
+    expect_mouse_rect(list[2], {.type = MOUSE_RECT_EOL, .cursor = CURSOR_NONE}, false, 3);
 }
 
 namespace {
@@ -217,6 +289,10 @@ double call_value_callback(ValueCallback callback, double value) {
 
 bool same_reading(double a, double b) {
     return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+}
+
+bool same_reading_or_both_nan(double a, double b) {
+    return same_reading(a, b) || (std::isnan(a) && std::isnan(b));
 }
 
 }  // namespace conformance

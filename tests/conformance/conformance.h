@@ -49,21 +49,63 @@ struct HeaderFields {
 void expect_header(const ELEMENT_HEADER& element, const HeaderFields& expected,
                    const GAUGEHDR& gauge, std::string_view name);
 
-// A MODULE_VAR as the module defines it: only the token set.
-void expect_unbound_variable(const MODULE_VAR& variable, std::uint32_t token,
-                             std::string_view name);
+// The token a MODULE_VAR is bound by; its other fields are the host's.
+void expect_token(const MODULE_VAR& variable, std::uint32_t token, std::string_view name);
+
+// The face: the head element at the origin, drawn with transparency.
+void expect_face(const ELEMENT_HEADER& face, std::uint32_t bitmap_id, std::size_t children,
+                 const GAUGEHDR& gauge);
+
+// A dial overlay: a one-frame icon at the origin, drawn luminous, without
+// variable or callback.
+void expect_dial_overlay(const ELEMENT_ICON& overlay, std::uint32_t bitmap_id, std::size_t children,
+                         const GAUGEHDR& gauge);
+
+// A multi-frame icon: unbound (token 0), erased and transparent, with a value
+// callback that picks the frame.
+struct FrameIconFields {
+    std::uint32_t bitmap_id;
+    PIXPOINT position;
+    std::size_t children;
+    std::uint32_t frame_count;
+};
+void expect_frame_icon(const ELEMENT_ICON& icon, const FrameIconFields& expected,
+                       const GAUGEHDR& gauge, std::string_view name);
 
 struct Row {
     PIXPOINT face_point;
     double value;
 };
-void expect_table(const ELEMENT_NEEDLE& needle, std::initializer_list<Row> rows,
+// The needle's nonlinearity table: these rows, in this order, every degree
+// field zero.
+void expect_table(const ELEMENT_NEEDLE& needle, const std::vector<Row>& rows,
                   std::string_view name);
+
+// Every field of a needle the module sets, and zero in the others.
+struct NeedleFields {
+    std::uint32_t bitmap_id;
+    PIXPOINT position;
+    PIXPOINT pivot;
+    std::uint32_t image_flags;
+    std::size_t children;
+    std::uint32_t token;
+    bool callback;  // a value callback, or none (the variable shown unchanged)
+    PIXPOINT needle_tip;
+    std::uint32_t max_degrees_per_second;
+    std::vector<Row> rows;
+};
+void expect_needle(const ELEMENT_NEEDLE& needle, const NeedleFields& expected,
+                   const GAUGEHDR& gauge, std::string_view name);
 
 // The service calls a routine makes.
 std::vector<host::ServiceCall> calls_of(const std::function<void()>& routine);
 std::vector<host::Service> services_of(const std::vector<host::ServiceCall>& calls);
 
+// One mouse-list entry (counted from 1): type, box, cursor, help id and flags
+// as `expected` has them, event id 0, no callback data, and a mouse callback
+// exactly when `callback` is true.
+void expect_mouse_rect(const MOUSERECT& entry, const MOUSERECT& expected, bool callback,
+                       std::size_t number);
 // A mouse list of one tooltip area and no click area.
 void expect_tooltip_only(const MOUSERECT* list, std::uint32_t help_id);
 
@@ -93,5 +135,7 @@ double call_value_callback(ValueCallback callback, double value);
 // True when two readings are the same double, bit for bit (so 0.0 differs
 // from -0.0 and every not-a-number with the same bits matches).
 bool same_reading(double a, double b);
+// The same reading, or both not a number, whatever their bits.
+bool same_reading_or_both_nan(double a, double b);
 
 }  // namespace conformance

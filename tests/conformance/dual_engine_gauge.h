@@ -3,9 +3,9 @@
 // tables and callback arithmetic.
 #pragma once
 
-#include <initializer_list>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "host/variable_store.h"
 #include "tests/conformance/conformance.h"
@@ -36,18 +36,15 @@ class DualEngineGauge : public testing::Test {
 
     // The records both gauges share, with each needle's token and its table.
     void expect_tree(std::uint32_t token_engine1, std::uint32_t token_engine2,
-                     std::initializer_list<conformance::Row> rows) {
+                     const std::vector<conformance::Row>& rows) {
         const GAUGEHDR& gauge = gauge_->header();
-        conformance::expect_header(*tree_.face,
-                                   {.kind = ELEMENT_STATIC_IMAGE_KIND,
-                                    .bitmap_id = 200,
-                                    .position = {0, 0},
-                                    .pivot = {0, 0},
-                                    .image_flags = IMAGE_USE_TRANSPARENCY,
-                                    .children = 1},
-                                   gauge, "face");
-        expect_needle(*tree_.needle_engine2, gauge, 400, token_engine2, 1, rows, "needle_engine2");
-        expect_needle(*tree_.needle_engine1, gauge, 300, token_engine1, 0, rows, "needle_engine1");
+        conformance::expect_face(*tree_.face, 200, 1, gauge);
+        conformance::expect_needle(*tree_.needle_engine2,
+                                   needle_fields(400, token_engine2, 1, rows), gauge,
+                                   "needle_engine2");
+        conformance::expect_needle(*tree_.needle_engine1,
+                                   needle_fields(300, token_engine1, 0, rows), gauge,
+                                   "needle_engine1");
         const NONLINEARITY* first = tree_.needle_engine1->nonlinearity_table;
         const NONLINEARITY* second = tree_.needle_engine2->nonlinearity_table;
         EXPECT_TRUE(first + rows.size() <= second || second + rows.size() <= first)
@@ -80,30 +77,20 @@ class DualEngineGauge : public testing::Test {
     Tree tree_;
 
   private:
-    static void expect_needle(const ELEMENT_NEEDLE& needle, const GAUGEHDR& gauge,
-                              std::uint32_t bitmap_id, std::uint32_t token, std::size_t children,
-                              std::initializer_list<conformance::Row> rows, std::string_view name) {
-        SCOPED_TRACE(std::string(name));
-        conformance::expect_header(needle.header,
-                                   {.kind = ELEMENT_NEEDLE_KIND,
-                                    .bitmap_id = bitmap_id,
-                                    .position = {155, 156},
-                                    .pivot = {17, 10},
-                                    .image_flags = IMAGE_USE_ERASE | IMAGE_USE_TRANSPARENCY,
-                                    .children = children},
-                                   gauge, name);
-        conformance::expect_unbound_variable(needle.source_var, token, name);
-        EXPECT_NE(needle.callback, nullptr);
-        EXPECT_EQ(needle.reserved[0], 0u);
-        EXPECT_EQ(needle.reserved[1], 0u);
-        EXPECT_EQ(needle.reserved[2], 0u);
-        EXPECT_EQ(needle.needle_tip.x, 135);
-        EXPECT_EQ(needle.needle_tip.y, 10);
-        EXPECT_EQ(needle.max_degrees_per_second, 6u);
-        conformance::expect_table(needle, rows, name);
-        for (std::uint32_t row = 0; row < needle.row_count; ++row) {
-            EXPECT_EQ(needle.nonlinearity_table[row].degrees, 0.0) << "row " << row + 1;
-        }
+    // Both needles turn about one point, with one pivot, tip point and speed.
+    static conformance::NeedleFields needle_fields(std::uint32_t bitmap_id, std::uint32_t token,
+                                                   std::size_t children,
+                                                   const std::vector<conformance::Row>& rows) {
+        return {.bitmap_id = bitmap_id,
+                .position = {155, 156},
+                .pivot = {17, 10},
+                .image_flags = IMAGE_USE_ERASE | IMAGE_USE_TRANSPARENCY,
+                .children = children,
+                .token = token,
+                .callback = true,
+                .needle_tip = {135, 10},
+                .max_degrees_per_second = 6,
+                .rows = rows};
     }
 };
 

@@ -7,8 +7,6 @@
 
 namespace fixed_face {
 
-using conformance::expect_header;
-
 void FixedFace::SetUp() {
     const std::vector<std::string> built = conformance::built_deliverables();
     if (std::find(built.begin(), built.end(), GetParam().deliverable) == built.end()) {
@@ -23,30 +21,12 @@ void FixedFace::SetUp() {
 TEST_P(FixedFace, TreeAndRecords) {
     const Member& member = GetParam();
     const GAUGEHDR& gauge = gauge_->header();
-    expect_header(*face_,
-                  {.kind = ELEMENT_STATIC_IMAGE_KIND,
-                   .bitmap_id = 1000,
-                   .position = {0, 0},
-                   .pivot = {0, 0},
-                   .image_flags = IMAGE_USE_TRANSPARENCY,
-                   .children = member.dial_overlay ? 1u : 0u},
-                  gauge, "face");
+    conformance::expect_face(*face_, 1000, member.dial_overlay ? 1u : 0u, gauge);
     if (!member.dial_overlay) return;
 
     const auto* overlay = reinterpret_cast<ELEMENT_ICON*>(conformance::children(*face_)[0]);
-    expect_header(overlay->header,
-                  {.kind = ELEMENT_ICON_KIND,
-                   .bitmap_id = 2000,
-                   .position = {0, 0},
-                   .pivot = {0, 0},
-                   .image_flags = IMAGE_USE_LUMINOUS | IMAGE_USE_TRANSPARENCY,
-                   .children = 0},
-                  gauge, "dial_overlay");
-    conformance::expect_unbound_variable(overlay->source_var, 0, "dial_overlay");
+    conformance::expect_dial_overlay(*overlay, 2000, 0, gauge);
     EXPECT_EQ(overlay->source_var.value, 0.0);
-    EXPECT_EQ(overlay->callback, nullptr);
-    EXPECT_EQ(overlay->reserved, 0u);
-    EXPECT_EQ(overlay->frame_count, 1u);
 }
 
 TEST_P(FixedFace, NoMouseListAndNothingThatMoves) {

@@ -13,8 +13,6 @@
 
 namespace {
 
-using conformance::expect_header;
-
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kDivisor = 8388600.0;
@@ -92,96 +90,47 @@ class FuelGauge : public testing::Test {
 TEST_F(FuelGauge, TreeAndRecords) {
     const GAUGEHDR& gauge = gauge_->header();
     EXPECT_STREQ(gauge.gauge_name, "Fuel_Gauge");
-    expect_header(*face_,
-                  {.kind = ELEMENT_STATIC_IMAGE_KIND,
-                   .bitmap_id = 1000,
-                   .position = {0, 0},
-                   .pivot = {0, 0},
-                   .image_flags = IMAGE_USE_TRANSPARENCY,
-                   .children = 1},
-                  gauge, "face");
-    expect_header(selector_->header,
-                  {.kind = ELEMENT_ICON_KIND,
-                   .bitmap_id = 4000,
-                   .position = {69, 213},
-                   .pivot = {0, 0},
-                   .image_flags = IMAGE_USE_ERASE | IMAGE_USE_TRANSPARENCY,
-                   .children = 2},
-                  gauge, "tank_selector");
-    conformance::expect_unbound_variable(selector_->source_var, 0, "tank_selector");
-    EXPECT_NE(selector_->callback, nullptr);
-    EXPECT_EQ(selector_->reserved, 0u);
-    EXPECT_EQ(selector_->frame_count, 6u);
-
-    expect_header(overlay_->header,
-                  {.kind = ELEMENT_ICON_KIND,
-                   .bitmap_id = 3000,
-                   .position = {0, 0},
-                   .pivot = {0, 0},
-                   .image_flags = IMAGE_USE_LUMINOUS | IMAGE_USE_TRANSPARENCY,
-                   .children = 0},
-                  gauge, "dial_overlay");
-    conformance::expect_unbound_variable(overlay_->source_var, 0, "dial_overlay");
-    EXPECT_EQ(overlay_->callback, nullptr);
-    EXPECT_EQ(overlay_->frame_count, 1u);
-
+    conformance::expect_face(*face_, 1000, 1, gauge);
+    conformance::expect_frame_icon(
+        *selector_, {.bitmap_id = 4000, .position = {69, 213}, .children = 2, .frame_count = 6},
+        gauge, "tank_selector");
+    conformance::expect_dial_overlay(*overlay_, 3000, 0, gauge);
     // The needle comes second in the selector's list, over the overlay.
-    expect_header(needle_->header,
-                  {.kind = ELEMENT_NEEDLE_KIND,
-                   .bitmap_id = 2000,
-                   .position = {143, 287},
-                   .pivot = {0, 5},
-                   .image_flags = IMAGE_USE_LUMINOUS | IMAGE_USE_ERASE | IMAGE_USE_TRANSPARENCY,
-                   .children = 0},
-                  gauge, "needle_fuel");
-    conformance::expect_unbound_variable(needle_->source_var, 1, "needle_fuel");
-    EXPECT_NE(needle_->callback, nullptr);
-    EXPECT_EQ(needle_->reserved[0], 0u);
-    EXPECT_EQ(needle_->reserved[1], 0u);
-    EXPECT_EQ(needle_->reserved[2], 0u);
-    EXPECT_EQ(needle_->needle_tip.x, 164);
-    EXPECT_EQ(needle_->needle_tip.y, 5);
-    EXPECT_EQ(needle_->max_degrees_per_second, 0u);
-    conformance::expect_table(*needle_,
-                              {{{58, 165}, 0.0},
-                               {{90, 148}, 50.0},
-                               {{113, 141}, 100.0},
-                               {{142, 138}, 150.0},
-                               {{171, 141}, 200.0},
-                               {{195, 147}, 250.0},
-                               {{224, 162}, 330.0}},
-                              "needle_fuel");
-    for (std::uint32_t row = 0; row < needle_->row_count; ++row) {
-        EXPECT_EQ(needle_->nonlinearity_table[row].degrees, 0.0) << "row " << row + 1;
-    }
+    conformance::expect_needle(
+        *needle_,
+        {.bitmap_id = 2000,
+         .position = {143, 287},
+         .pivot = {0, 5},
+         .image_flags = IMAGE_USE_LUMINOUS | IMAGE_USE_ERASE | IMAGE_USE_TRANSPARENCY,
+         .children = 0,
+         .token = 1,
+         .callback = true,
+         .needle_tip = {164, 5},
+         .max_degrees_per_second = 0,
+         .rows = {{{58, 165}, 0.0},
+                  {{90, 148}, 50.0},
+                  {{113, 141}, 100.0},
+                  {{142, 138}, 150.0},
+                  {{171, 141}, 200.0},
+                  {{195, 147}, 250.0},
+                  {{224, 162}, 330.0}}},
+        gauge, "needle_fuel");
 }
 
 TEST_F(FuelGauge, MouseListHasTheTooltipAndSixClickAreas) {
     gauge_->install();  // the host holds the list from mouse_list_install
     const MOUSERECT* list = gauge_->mouse_list();
     ASSERT_NE(list, nullptr);
-    const auto expect_entry = [](const MOUSERECT& entry, const MOUSERECT& expected, bool callback,
-                                 int index) {
-        SCOPED_TRACE("entry " + std::to_string(index + 1));
-        EXPECT_EQ(entry.type, expected.type);
-        EXPECT_EQ(entry.x, expected.x);
-        EXPECT_EQ(entry.y, expected.y);
-        EXPECT_EQ(entry.width, expected.width);
-        EXPECT_EQ(entry.height, expected.height);
-        EXPECT_EQ(entry.cursor, expected.cursor);
-        EXPECT_EQ(entry.help_id, expected.help_id);
-        EXPECT_EQ(entry.mouse_flags, expected.mouse_flags);
-        EXPECT_EQ(entry.event_id, 0u);
-        EXPECT_EQ(entry.callback != nullptr, callback);
-        EXPECT_EQ(entry.callback_data, nullptr);
-    };
-    expect_entry(list[0], {.type = MOUSE_RECT_PARENT, .cursor = CURSOR_NONE, .help_id = 0xA604},
-                 false, 0);
+    conformance::expect_mouse_rect(
+        list[0], {.type = MOUSE_RECT_PARENT, .cursor = CURSOR_NONE, .help_id = 0xA604}, false, 1);
     for (const Position& position : kPositions) {
-        expect_entry(list[1 + position.index], position.area, true, 1 + position.index);
+        conformance::expect_mouse_rect(list[1 + position.index], position.area, true,
+                                       2 + position.index);
     }
-    expect_entry(list[7], {.type = MOUSE_RECT_END_PARENT, .cursor = CURSOR_NONE}, false, 7);
-    expect_entry(list[8], {.type = MOUSE_RECT_EOL, .cursor = CURSOR_NONE}, false, 8);
+    conformance::expect_mouse_rect(list[7], {.type = MOUSE_RECT_END_PARENT, .cursor = CURSOR_NONE},
+                                   false, 8);
+    conformance::expect_mouse_rect(list[8], {.type = MOUSE_RECT_EOL, .cursor = CURSOR_NONE}, false,
+                                   9);
 }
 
 TEST_F(FuelGauge, AfterLoadingTheSelectorShowsLabel1AndReadsTokens291And292) {

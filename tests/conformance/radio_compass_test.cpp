@@ -1,34 +1,21 @@
 // The radio compass: face, luminous 24-bit dial, one needle bound to token 1
 // that shows the standalone variable of token 86, bound at initialize and
 // looked up at every call of the needle's callback.
-#include <cmath>
 #include <limits>
 
 #include "host/variable_store.h"
-#include "tests/conformance/conformance.h"
+#include "tests/conformance/one_needle_gauge.h"
 
 namespace {
 
-using conformance::expect_header;
 using host::Service;
 
 constexpr std::uint32_t kNeedleToken = 1;
 constexpr std::uint32_t kBearingToken = 86;
 
-class RadioCompass : public testing::Test {
+class RadioCompass : public one_needle::OneNeedleGauge {
   protected:
-    void SetUp() override {
-        gauge_ = conformance::open_gauge("radio_compass");
-        ASSERT_NE(gauge_, nullptr);
-        face_ = *gauge_->header().element_list;
-        const auto face_children = conformance::children(*face_);
-        ASSERT_EQ(face_children.size(), 1u);
-        overlay_ = reinterpret_cast<ELEMENT_ICON*>(face_children[0]);
-        const auto overlay_children = conformance::children(overlay_->header);
-        ASSERT_EQ(overlay_children.size(), 1u);
-        needle_ = reinterpret_cast<ELEMENT_NEEDLE*>(overlay_children[0]);
-    }
-    void TearDown() override { host::variables().reset(); }
+    void SetUp() override { open("radio_compass"); }
 
     // The standalone variable, as initialize binds it.
     const MODULE_VAR* bind_bearing_variable() {
@@ -45,58 +32,22 @@ class RadioCompass : public testing::Test {
     double bearing(double needle_variable) {
         return conformance::call_value_callback(needle_->callback, needle_variable);
     }
-
-    std::unique_ptr<host::Gauge> gauge_;
-    ELEMENT_HEADER* face_ = nullptr;
-    ELEMENT_ICON* overlay_ = nullptr;
-    ELEMENT_NEEDLE* needle_ = nullptr;
 };
 
+// The needle has no speed limit (0).
 TEST_F(RadioCompass, TreeAndRecords) {
-    const GAUGEHDR& gauge = gauge_->header();
-    expect_header(*face_,
-                  {.kind = ELEMENT_STATIC_IMAGE_KIND,
-                   .bitmap_id = 1000,
-                   .position = {0, 0},
-                   .pivot = {0, 0},
-                   .image_flags = IMAGE_USE_TRANSPARENCY,
-                   .children = 1},
-                  gauge, "face");
-    expect_header(overlay_->header,
-                  {.kind = ELEMENT_ICON_KIND,
-                   .bitmap_id = 2000,
-                   .position = {0, 0},
-                   .pivot = {0, 0},
-                   .image_flags = IMAGE_USE_LUMINOUS | IMAGE_USE_TRANSPARENCY,
-                   .children = 1},
-                  gauge, "dial_overlay");
-    conformance::expect_unbound_variable(overlay_->source_var, 0, "dial_overlay");
-    EXPECT_EQ(overlay_->callback, nullptr);
-    EXPECT_EQ(overlay_->reserved, 0u);
-    EXPECT_EQ(overlay_->frame_count, 1u);
-
-    expect_header(needle_->header,
-                  {.kind = ELEMENT_NEEDLE_KIND,
-                   .bitmap_id = 3000,
-                   .position = {136, 136},
-                   .pivot = {50, 10},
-                   .image_flags = IMAGE_USE_LUMINOUS | IMAGE_USE_ERASE | IMAGE_USE_TRANSPARENCY,
-                   .children = 0},
-                  gauge, "needle_bearing");
-    conformance::expect_unbound_variable(needle_->source_var, kNeedleToken, "needle_bearing");
-    EXPECT_NE(needle_->callback, nullptr);
-    EXPECT_EQ(needle_->reserved[0], 0u);
-    EXPECT_EQ(needle_->reserved[1], 0u);
-    EXPECT_EQ(needle_->reserved[2], 0u);
-    EXPECT_EQ(needle_->needle_tip.x, 154);
-    EXPECT_EQ(needle_->needle_tip.y, 10);
-    EXPECT_EQ(needle_->max_degrees_per_second, 0u) << "no speed limit";
-    conformance::expect_table(
-        *needle_, {{{136, 36}, 0.0}, {{137, 234}, 180.0}, {{36, 133}, 270.0}, {{134, 36}, 359.0}},
+    expect_tree(
+        {.bitmap_id = 3000,
+         .position = {136, 136},
+         .pivot = {50, 10},
+         .image_flags = IMAGE_USE_LUMINOUS | IMAGE_USE_ERASE | IMAGE_USE_TRANSPARENCY,
+         .children = 0,
+         .token = kNeedleToken,
+         .callback = true,
+         .needle_tip = {154, 10},
+         .max_degrees_per_second = 0,
+         .rows = {{{136, 36}, 0.0}, {{137, 234}, 180.0}, {{36, 133}, 270.0}, {{134, 36}, 359.0}}},
         "needle_bearing");
-    for (std::uint32_t row = 0; row < needle_->row_count; ++row) {
-        EXPECT_EQ(needle_->nonlinearity_table[row].degrees, 0.0) << "row " << row + 1;
-    }
 }
 
 TEST_F(RadioCompass, InitializeBindsAStandaloneVariableOfToken86) {
@@ -120,8 +71,7 @@ TEST_F(RadioCompass, CallbackLooksUpToken86AtEveryCall) {
         host::variables().set(kBearingToken, value);
         const auto calls = conformance::calls_of([&] { gauge_->update(); });
         const double shown = gauge_->shown_value(&needle_->header);
-        EXPECT_TRUE(conformance::same_reading(shown, value) ||
-                    (std::isnan(shown) && std::isnan(value)))
+        EXPECT_TRUE(conformance::same_reading_or_both_nan(shown, value))
             << "token 86 at " << value << " showed " << shown;
         ASSERT_EQ(conformance::services_of(calls),
                   (std::vector<Service>{Service::element_list_update, Service::lookup_var}))

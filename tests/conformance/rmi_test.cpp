@@ -10,8 +10,6 @@
 
 namespace {
 
-using conformance::expect_header;
-
 constexpr std::uint32_t kCardId = 2000;
 constexpr std::uint32_t kWindowId = 2003;
 constexpr std::uint32_t kPointerFlags =
@@ -43,68 +41,64 @@ class Rmi : public testing::Test {
     ELEMENT_NEEDLE* bearing2_ = nullptr;
 };
 
-// Both pointers' tables hold these rows in this order: 355 before 270.
-const std::initializer_list<conformance::Row> kBearingRows = {
-    {{106, 22}, 0.0},    {{113, 22}, 5.0},  {{186, 102}, 90.0},
-    {{106, 183}, 180.0}, {{99, 22}, 355.0}, {{25, 102}, 270.0},
+// What sets the two pointers apart. Token 59's pointer has no callback: its
+// token is shown as it comes.
+struct Pointer {
+    std::uint32_t bitmap_id;
+    std::uint32_t token;
+    bool callback;
+    std::size_t children;
 };
 
-void expect_pointer(const ELEMENT_NEEDLE& pointer, const GAUGEHDR& gauge, std::uint32_t bitmap_id,
-                    std::uint32_t token, std::size_t children, std::string_view name) {
-    SCOPED_TRACE(std::string(name));
-    expect_header(pointer.header,
-                  {.kind = ELEMENT_NEEDLE_KIND,
-                   .bitmap_id = bitmap_id,
-                   .position = {106, 102},
-                   .pivot = {70, 11},
-                   .image_flags = kPointerFlags,
-                   .children = children},
-                  gauge, name);
-    conformance::expect_unbound_variable(pointer.source_var, token, name);
-    EXPECT_EQ(pointer.reserved[0], 0u);
-    EXPECT_EQ(pointer.reserved[1], 0u);
-    EXPECT_EQ(pointer.reserved[2], 0u);
-    EXPECT_EQ(pointer.needle_tip.x, 139);
-    EXPECT_EQ(pointer.needle_tip.y, 11);
-    EXPECT_EQ(pointer.max_degrees_per_second, 0u) << "no speed limit";
-    conformance::expect_table(pointer, kBearingRows, name);
-    for (std::uint32_t row = 0; row < pointer.row_count; ++row) {
-        EXPECT_EQ(pointer.nonlinearity_table[row].degrees, 0.0) << "row " << row + 1;
-    }
+// Both pointers turn about the card's centre with no speed limit (0), and
+// their tables hold these rows in this order: 355 before 270.
+conformance::NeedleFields pointer_fields(const Pointer& pointer) {
+    return {.bitmap_id = pointer.bitmap_id,
+            .position = {106, 102},
+            .pivot = {70, 11},
+            .image_flags = kPointerFlags,
+            .children = pointer.children,
+            .token = pointer.token,
+            .callback = pointer.callback,
+            .needle_tip = {139, 11},
+            .max_degrees_per_second = 0,
+            .rows = {{{106, 22}, 0.0},
+                     {{113, 22}, 5.0},
+                     {{186, 102}, 90.0},
+                     {{106, 183}, 180.0},
+                     {{99, 22}, 355.0},
+                     {{25, 102}, 270.0}}};
 }
 
 TEST_F(Rmi, TreeAndRecords) {
     const GAUGEHDR& gauge = gauge_->header();
-    expect_header(*face_,
-                  {.kind = ELEMENT_STATIC_IMAGE_KIND,
-                   .bitmap_id = 1000,
-                   .position = {0, 0},
-                   .pivot = {0, 0},
-                   .image_flags = IMAGE_USE_TRANSPARENCY,
-                   .children = 1},
-                  gauge, "face");
-    expect_header(card_->header,
-                  {.kind = ELEMENT_SPRITE_KIND,
-                   .bitmap_id = kCardId,
-                   .position = {25, 22},
-                   .pivot = {106, 102},
-                   .image_flags = IMAGE_USE_LUMINOUS | IMAGE_USE_TRANSPARENCY,
-                   .children = 1},
-                  gauge, "compass_card");
-    expect_pointer(*bearing1_, gauge, 3000, 39, 1, "needle_bearing1");
-    EXPECT_NE(bearing1_->callback, nullptr);
-    expect_pointer(*bearing2_, gauge, 4000, 59, 0, "needle_bearing2");
-    EXPECT_EQ(bearing2_->callback, nullptr) << "token 59 is shown as it comes";
+    conformance::expect_face(*face_, 1000, 1, gauge);
+    conformance::expect_header(card_->header,
+                               {.kind = ELEMENT_SPRITE_KIND,
+                                .bitmap_id = kCardId,
+                                .position = {25, 22},
+                                .pivot = {106, 102},
+                                .image_flags = IMAGE_USE_LUMINOUS | IMAGE_USE_TRANSPARENCY,
+                                .children = 1},
+                               gauge, "compass_card");
+    conformance::expect_needle(
+        *bearing1_,
+        pointer_fields({.bitmap_id = 3000, .token = 39, .callback = true, .children = 1}), gauge,
+        "needle_bearing1");
+    conformance::expect_needle(
+        *bearing2_,
+        pointer_fields({.bitmap_id = 4000, .token = 59, .callback = false, .children = 0}), gauge,
+        "needle_bearing2");
 }
 
 TEST_F(Rmi, SpriteFields) {
-    conformance::expect_unbound_variable(card_->source_var_x, 0, "x source");
+    conformance::expect_token(card_->source_var_x, 0, "x source");
     EXPECT_EQ(card_->callback_x, nullptr);
     EXPECT_EQ(card_->scale_x, 0.0);
-    conformance::expect_unbound_variable(card_->source_var_y, 0, "y source");
+    conformance::expect_token(card_->source_var_y, 0, "y source");
     EXPECT_EQ(card_->callback_y, nullptr);
     EXPECT_EQ(card_->scale_y, 0.0);
-    conformance::expect_unbound_variable(card_->source_var_rotation, 81, "rotation source");
+    conformance::expect_token(card_->source_var_rotation, 81, "rotation source");
     EXPECT_EQ(card_->callback_rotation, nullptr);
     EXPECT_EQ(card_->scale_rotation, 1.0);
     EXPECT_EQ(card_->texture_scale_x, 1.5f);
@@ -178,8 +172,7 @@ TEST_F(Rmi, SingleBarCallbackFoldsNegativeBearingsOnce) {
         const auto calls = conformance::calls_of([&] {
             shown = conformance::call_value_callback(bearing1_->callback, bearing.variable);
         });
-        EXPECT_TRUE(conformance::same_reading(shown, bearing.shown) ||
-                    (std::isnan(shown) && std::isnan(bearing.shown)))
+        EXPECT_TRUE(conformance::same_reading_or_both_nan(shown, bearing.shown))
             << "token 39 at " << bearing.variable << " showed " << shown << ", not "
             << bearing.shown;
         EXPECT_TRUE(calls.empty()) << "the callback calls no service";

@@ -4,78 +4,27 @@
 #include <limits>
 
 #include "host/variable_store.h"
-#include "tests/conformance/conformance.h"
+#include "tests/conformance/one_needle_gauge.h"
 
 namespace {
 
-using conformance::expect_header;
-
-class Suction : public testing::Test {
+class Suction : public one_needle::OneNeedleGauge {
   protected:
-    void SetUp() override {
-        gauge_ = conformance::open_gauge("suction");
-        ASSERT_NE(gauge_, nullptr);
-        face_ = *gauge_->header().element_list;
-        const auto face_children = conformance::children(*face_);
-        ASSERT_EQ(face_children.size(), 1u);
-        overlay_ = reinterpret_cast<ELEMENT_ICON*>(face_children[0]);
-        const auto overlay_children = conformance::children(overlay_->header);
-        ASSERT_EQ(overlay_children.size(), 1u);
-        needle_ = reinterpret_cast<ELEMENT_NEEDLE*>(overlay_children[0]);
-    }
-    void TearDown() override { host::variables().reset(); }
-
-    std::unique_ptr<host::Gauge> gauge_;
-    ELEMENT_HEADER* face_ = nullptr;
-    ELEMENT_ICON* overlay_ = nullptr;
-    ELEMENT_NEEDLE* needle_ = nullptr;
+    void SetUp() override { open("suction"); }
 };
 
 TEST_F(Suction, TreeAndRecords) {
-    const GAUGEHDR& gauge = gauge_->header();
-    expect_header(*face_,
-                  {.kind = ELEMENT_STATIC_IMAGE_KIND,
-                   .bitmap_id = 1000,
-                   .position = {0, 0},
-                   .pivot = {0, 0},
-                   .image_flags = IMAGE_USE_TRANSPARENCY,
-                   .children = 1},
-                  gauge, "face");
-    expect_header(overlay_->header,
-                  {.kind = ELEMENT_ICON_KIND,
-                   .bitmap_id = 2000,
-                   .position = {0, 0},
-                   .pivot = {0, 0},
-                   .image_flags = IMAGE_USE_LUMINOUS | IMAGE_USE_TRANSPARENCY,
-                   .children = 1},
-                  gauge, "dial_overlay");
-    conformance::expect_unbound_variable(overlay_->source_var, 0, "dial_overlay");
-    EXPECT_EQ(overlay_->callback, nullptr);
-    EXPECT_EQ(overlay_->reserved, 0u);
-    EXPECT_EQ(overlay_->frame_count, 1u);
-
-    expect_header(needle_->header,
-                  {.kind = ELEMENT_NEEDLE_KIND,
-                   .bitmap_id = 3000,
-                   .position = {103, 104},
-                   .pivot = {40, 10},
-                   .image_flags = IMAGE_USE_LUMINOUS | IMAGE_USE_ERASE | IMAGE_USE_TRANSPARENCY,
-                   .children = 0},
-                  gauge, "needle_suction");
-    conformance::expect_unbound_variable(needle_->source_var, 353, "needle_suction");
-    EXPECT_NE(needle_->callback, nullptr);
-    EXPECT_EQ(needle_->reserved[0], 0u);
-    EXPECT_EQ(needle_->reserved[1], 0u);
-    EXPECT_EQ(needle_->reserved[2], 0u);
-    EXPECT_EQ(needle_->needle_tip.x, 112);
-    EXPECT_EQ(needle_->needle_tip.y, 10);
-    EXPECT_EQ(needle_->max_degrees_per_second, 6u);
-    conformance::expect_table(
-        *needle_, {{{71, 165}, 0.0}, {{34, 105}, 2.0}, {{63, 48}, 4.0}, {{137, 64}, 10.0}},
-        "suction_table");
-    for (std::uint32_t row = 0; row < needle_->row_count; ++row) {
-        EXPECT_EQ(needle_->nonlinearity_table[row].degrees, 0.0) << "row " << row + 1;
-    }
+    expect_tree({.bitmap_id = 3000,
+                 .position = {103, 104},
+                 .pivot = {40, 10},
+                 .image_flags = IMAGE_USE_LUMINOUS | IMAGE_USE_ERASE | IMAGE_USE_TRANSPARENCY,
+                 .children = 0,
+                 .token = 353,
+                 .callback = true,
+                 .needle_tip = {112, 10},
+                 .max_degrees_per_second = 6,
+                 .rows = {{{71, 165}, 0.0}, {{34, 105}, 2.0}, {{63, 48}, 4.0}, {{137, 64}, 10.0}}},
+                "needle_suction");
 }
 
 struct Reading {
@@ -105,8 +54,7 @@ TEST_F(Suction, CallbackClampsUpperFirstThenLowerElseUnchanged) {
         for (const Reading& reading : readings) {
             const double shown =
                 conformance::call_value_callback(needle_->callback, reading.variable);
-            EXPECT_TRUE(conformance::same_reading(shown, reading.shown) ||
-                        (std::isnan(shown) && std::isnan(reading.shown)))
+            EXPECT_TRUE(conformance::same_reading_or_both_nan(shown, reading.shown))
                 << "variable " << reading.variable << " showed " << shown << ", not "
                 << reading.shown;
         }

@@ -14,8 +14,6 @@
 
 namespace twin_needle {
 
-using conformance::expect_header;
-
 void TwinNeedleGauge::TearDown() {
     host::variables().reset();
 }
@@ -45,46 +43,28 @@ namespace {
 constexpr std::uint32_t kNeedleFlags =
     IMAGE_USE_LUMINOUS | IMAGE_USE_ERASE | IMAGE_USE_TRANSPARENCY;
 
-void expect_rows(const ELEMENT_NEEDLE& needle, const std::vector<conformance::Row>& rows,
-                 const char* name) {
-    SCOPED_TRACE(name);
-    ASSERT_EQ(needle.row_count, rows.size());
-    ASSERT_NE(needle.nonlinearity_table, nullptr);
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        const NONLINEARITY& actual = needle.nonlinearity_table[i];
-        EXPECT_EQ(actual.face_point.x, rows[i].face_point.x) << "row " << i + 1;
-        EXPECT_EQ(actual.face_point.y, rows[i].face_point.y) << "row " << i + 1;
-        EXPECT_EQ(actual.value, rows[i].value) << "row " << i + 1;
-        EXPECT_EQ(actual.degrees, 0.0) << "row " << i + 1;
-    }
-}
+// What sets one needle of a member apart from the other.
+struct OwnFields {
+    std::uint32_t bitmap_id;
+    PIXPOINT position;
+    std::size_t children;
+    std::uint32_t token;
+    const std::vector<conformance::Row>& rows;
+};
 
-void expect_needle(const ELEMENT_NEEDLE& needle, const Member& member, std::uint32_t bitmap_id,
-                   PIXPOINT position, std::size_t children, std::uint32_t token,
-                   const std::vector<conformance::Row>& rows, const GAUGEHDR& gauge,
-                   const char* name) {
-    expect_header(needle.header,
-                  {.kind = ELEMENT_NEEDLE_KIND,
-                   .bitmap_id = bitmap_id,
-                   .position = position,
-                   .pivot = member.pivot,
-                   .image_flags = kNeedleFlags,
-                   .children = children},
-                  gauge, name);
-    SCOPED_TRACE(name);
-    conformance::expect_unbound_variable(needle.source_var, token, name);
-    EXPECT_NE(needle.callback, nullptr);
-    EXPECT_EQ(needle.reserved[0], 0u);
-    EXPECT_EQ(needle.reserved[1], 0u);
-    EXPECT_EQ(needle.reserved[2], 0u);
-    EXPECT_EQ(needle.needle_tip.x, member.needle_tip.x);
-    EXPECT_EQ(needle.needle_tip.y, member.needle_tip.y);
-    EXPECT_EQ(needle.max_degrees_per_second, member.max_degrees_per_second);
-    expect_rows(needle, rows, name);
-}
-
-bool same_or_both_nan(double a, double b) {
-    return conformance::same_reading(a, b) || (std::isnan(a) && std::isnan(b));
+// A needle of the member: its own fields, and the pivot, tip point and speed
+// both needles share.
+conformance::NeedleFields needle_fields(const Member& member, const OwnFields& own) {
+    return {.bitmap_id = own.bitmap_id,
+            .position = own.position,
+            .pivot = member.pivot,
+            .image_flags = kNeedleFlags,
+            .children = own.children,
+            .token = own.token,
+            .callback = true,
+            .needle_tip = member.needle_tip,
+            .max_degrees_per_second = member.max_degrees_per_second,
+            .rows = own.rows};
 }
 
 // The turn from one direction to another, in (-pi, pi].
@@ -99,32 +79,24 @@ double turn_between(double from, double to) {
 TEST_P(TwinNeedleGauge, TreeAndRecords) {
     const Member& member = GetParam();
     const GAUGEHDR& gauge = gauge_->header();
-    expect_header(*face_,
-                  {.kind = ELEMENT_STATIC_IMAGE_KIND,
-                   .bitmap_id = 1000,
-                   .position = {0, 0},
-                   .pivot = {0, 0},
-                   .image_flags = IMAGE_USE_TRANSPARENCY,
-                   .children = 1},
-                  gauge, "face");
-    expect_header(dial_overlay_->header,
-                  {.kind = ELEMENT_ICON_KIND,
-                   .bitmap_id = 2000,
-                   .position = {0, 0},
-                   .pivot = {0, 0},
-                   .image_flags = IMAGE_USE_LUMINOUS | IMAGE_USE_TRANSPARENCY,
-                   .children = 1},
-                  gauge, "dial_overlay");
-    conformance::expect_unbound_variable(dial_overlay_->source_var, 0, "dial_overlay");
+    conformance::expect_face(*face_, 1000, 1, gauge);
+    conformance::expect_dial_overlay(*dial_overlay_, 2000, 1, gauge);
     EXPECT_EQ(dial_overlay_->source_var.value, 0.0);
-    EXPECT_EQ(dial_overlay_->callback, nullptr);
-    EXPECT_EQ(dial_overlay_->reserved, 0u);
-    EXPECT_EQ(dial_overlay_->frame_count, 1u);
 
-    expect_needle(*needle_right_, member, 3000, member.right_position, 1, member.right_token,
-                  member.right_rows, gauge, "needle_right");
-    expect_needle(*needle_left_, member, 4000, member.left_position, 0, member.left_token,
-                  member.left_rows, gauge, "needle_left");
+    conformance::expect_needle(*needle_right_,
+                               needle_fields(member, {.bitmap_id = 3000,
+                                                      .position = member.right_position,
+                                                      .children = 1,
+                                                      .token = member.right_token,
+                                                      .rows = member.right_rows}),
+                               gauge, "needle_right");
+    conformance::expect_needle(*needle_left_,
+                               needle_fields(member, {.bitmap_id = 4000,
+                                                      .position = member.left_position,
+                                                      .children = 0,
+                                                      .token = member.left_token,
+                                                      .rows = member.left_rows}),
+                               gauge, "needle_left");
     EXPECT_EQ(member.right_token, member.left_token + 35) << "the second engine's token";
     if (member.one_table) {
         EXPECT_EQ(needle_left_->nonlinearity_table, needle_right_->nonlinearity_table)
@@ -141,10 +113,10 @@ TEST_P(TwinNeedleGauge, BothCallbacksClampUpperFirstThenLowerThenScale) {
             conformance::call_value_callback(needle_right_->callback, reading.variable);
         const double left =
             conformance::call_value_callback(needle_left_->callback, reading.variable);
-        EXPECT_TRUE(same_or_both_nan(right, reading.shown))
+        EXPECT_TRUE(conformance::same_reading_or_both_nan(right, reading.shown))
             << "right: variable " << reading.variable << " showed " << right << ", not "
             << reading.shown;
-        EXPECT_TRUE(same_or_both_nan(left, reading.shown))
+        EXPECT_TRUE(conformance::same_reading_or_both_nan(left, reading.shown))
             << "left: variable " << reading.variable << " showed " << left << ", not "
             << reading.shown;
     }
