@@ -11,7 +11,7 @@ namespace {
 
 constexpr double kValuePerDegree = 1.0;
 
-constexpr engine_art::Figure kFigures[] = {
+constexpr dial_art::Figure kFigures[] = {
     {0.0, "0"},
     {100.0, "100"},
     {200.0, "200"},
@@ -19,12 +19,12 @@ constexpr engine_art::Figure kFigures[] = {
 };
 
 // Normal range and the upper limit, where the needles stop.
-constexpr engine_art::Marking kMarkings[] = {
+constexpr dial_art::Marking kMarkings[] = {
     {120.0, 232.0, art::paint::kRangeGreen},
     {260.0, 260.0, art::paint::kRangeRed},
 };
 
-constexpr engine_art::ScaleMarks kMarks = {
+constexpr dial_art::ScaleMarks kMarks = {
     .value_per_unit = kValuePerDegree,
     .first = 0.0,
     .last = 300.0,
@@ -35,7 +35,7 @@ constexpr engine_art::ScaleMarks kMarks = {
 };
 
 // Above and below the scales.
-constexpr engine_art::Legend kLegends[] = {
+constexpr dial_art::Legend kLegends[] = {
     {"CYL. HEAD",
      {0.0, -96.0},
      {.font = art::Font::kSansBold, .size = 11.0, .letter_spacing = 1.5}},

@@ -10,18 +10,18 @@ namespace {
 
 constexpr double kValuePerInch = 1000.0;
 
-constexpr engine_art::Figure kFigures[] = {
+constexpr dial_art::Figure kFigures[] = {
     {10.0, "10"}, {20.0, "20"}, {30.0, "30"}, {40.0, "40"},
     {50.0, "50"}, {60.0, "60"}, {70.0, "70"},
 };
 
 // Cruising range and take-off limit.
-constexpr engine_art::Marking kMarkings[] = {
+constexpr dial_art::Marking kMarkings[] = {
     {24.0, 30.0, art::paint::kRangeGreen},
     {48.0, 48.0, art::paint::kRangeRed},
 };
 
-constexpr engine_art::ScaleMarks kMarks = {
+constexpr dial_art::ScaleMarks kMarks = {
     .value_per_unit = kValuePerInch,
     .first = 10.0,
     .last = 75.0,
@@ -33,7 +33,7 @@ constexpr engine_art::ScaleMarks kMarks = {
 
 // Left of the hub, in the gap between 75 and 10, where the needles turn
 // only for readings below zero.
-constexpr engine_art::Legend kLegends[] = {
+constexpr dial_art::Legend kLegends[] = {
     {"MANIFOLD",
      {-46.0, 38.0},
      {.font = art::Font::kSansBold, .size = 12.0, .letter_spacing = 1.5}},

@@ -9,19 +9,19 @@ namespace {
 
 constexpr double kValuePerPsi = 59578.0 / 200.0;
 
-constexpr engine_art::Figure kFigures[] = {
+constexpr dial_art::Figure kFigures[] = {
     {0.0, "0"},     {20.0, "20"},   {40.0, "40"},   {60.0, "60"},   {80.0, "80"},   {100.0, "100"},
     {120.0, "120"}, {140.0, "140"}, {160.0, "160"}, {180.0, "180"}, {200.0, "200"},
 };
 
 // Normal range between the low and high limits.
-constexpr engine_art::Marking kMarkings[] = {
+constexpr dial_art::Marking kMarkings[] = {
     {75.0, 90.0, art::paint::kRangeGreen},
     {55.0, 55.0, art::paint::kRangeRed},
     {100.0, 100.0, art::paint::kRangeRed},
 };
 
-constexpr engine_art::ScaleMarks kMarks = {
+constexpr dial_art::ScaleMarks kMarks = {
     .value_per_unit = kValuePerPsi,
     .first = 0.0,
     .last = 200.0,
@@ -32,7 +32,7 @@ constexpr engine_art::ScaleMarks kMarks = {
 };
 
 // Under the hub, in the gap between 200 and 0.
-constexpr engine_art::Legend kLegends[] = {
+constexpr dial_art::Legend kLegends[] = {
     {"OIL", {0.0, 36.0}, {.font = art::Font::kSansBold, .size = 14.0, .letter_spacing = 2.0}},
     {"LBS. PER SQ. IN.",
      {0.0, 56.0},

@@ -9,17 +9,17 @@ namespace {
 
 constexpr double kValuePerDegree = 1.0;
 
-constexpr engine_art::Figure kFigures[] = {
+constexpr dial_art::Figure kFigures[] = {
     {-50.0, "-50"}, {0.0, "0"}, {50.0, "50"}, {100.0, "100"}, {150.0, "150"},
 };
 
 // Normal range and the upper limit.
-constexpr engine_art::Marking kMarkings[] = {
+constexpr dial_art::Marking kMarkings[] = {
     {60.0, 75.0, art::paint::kRangeGreen},
     {100.0, 100.0, art::paint::kRangeRed},
 };
 
-constexpr engine_art::ScaleMarks kMarks = {
+constexpr dial_art::ScaleMarks kMarks = {
     .value_per_unit = kValuePerDegree,
     .first = -50.0,
     .last = 150.0,
@@ -30,7 +30,7 @@ constexpr engine_art::ScaleMarks kMarks = {
 };
 
 // Above and below the scales.
-constexpr engine_art::Legend kLegends[] = {
+constexpr dial_art::Legend kLegends[] = {
     {"OIL", {0.0, -94.0}, {.font = art::Font::kSansBold, .size = 13.0, .letter_spacing = 2.0}},
     {"TEMP.", {0.0, -79.0}, {.font = art::Font::kSans, .size = 9.0, .letter_spacing = 1.5}},
     {"°C", {0.0, 76.0}, {.font = art::Font::kSansBold, .size = 12.0}},

@@ -10,18 +10,18 @@ namespace {
 // Hundreds of rpm on the dial; 45 is the needles' 12000.
 constexpr double kValuePerHundredRpm = 12000.0 / 45.0;
 
-constexpr engine_art::Figure kFigures[] = {
+constexpr dial_art::Figure kFigures[] = {
     {0.0, "0"},   {5.0, "5"},   {10.0, "10"}, {15.0, "15"}, {20.0, "20"},
     {25.0, "25"}, {30.0, "30"}, {35.0, "35"}, {40.0, "40"}, {45.0, "45"},
 };
 
 // Cruising range and take-off limit of the engines.
-constexpr engine_art::Marking kMarkings[] = {
+constexpr dial_art::Marking kMarkings[] = {
     {20.0, 25.5, art::paint::kRangeGreen},
     {27.0, 27.0, art::paint::kRangeRed},
 };
 
-constexpr engine_art::ScaleMarks kMarks = {
+constexpr dial_art::ScaleMarks kMarks = {
     .value_per_unit = kValuePerHundredRpm,
     .first = 0.0,
     .last = 45.0,
@@ -32,7 +32,7 @@ constexpr engine_art::ScaleMarks kMarks = {
 };
 
 // In the quarter the needles never sweep, below and right of the hub.
-constexpr engine_art::Legend kLegends[] = {
+constexpr dial_art::Legend kLegends[] = {
     {"R.P.M.", {40.0, 26.0}, {.font = art::Font::kSansBold, .size = 15.0, .letter_spacing = 1.5}},
     {"X 100", {40.0, 44.0}, {.font = art::Font::kSans, .size = 10.0, .letter_spacing = 1.0}},
     {"TACHOMETER", {34.0, 68.0}, {.font = art::Font::kSans, .size = 8.0, .letter_spacing = 1.5}},

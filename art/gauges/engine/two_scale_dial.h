@@ -14,10 +14,9 @@
 #include <span>
 #include <string_view>
 
-#include "art/gauges/engine/dial_parts.h"
 #include "art/gauges/engine/needles.h"
 #include "art/gauges/engine/pictures.h"
-#include "art/gauges/engine/round_dial.h"
+#include "art/gauges/marked_dial.h"
 #include "art/toolkit/art.h"
 
 namespace engine_art {
@@ -32,11 +31,7 @@ struct TwoScaleLayout {
     double bezel_radius;
     double dial_radius;
     double cover_radius;
-    double minor_mark_inner;
-    double major_mark_inner;
-    double mark_outer;
-    double marking_radius;
-    double marking_width;
+    dial_art::ScaleLayout scale;
     double figure_radius;
     art::TextStyle figure_style;
     art::TextStyle letter_style;
@@ -46,11 +41,14 @@ inline constexpr TwoScaleLayout kTwoScaleLayout = {
     .bezel_radius = 135.0,
     .dial_radius = 117.0,
     .cover_radius = 33.0,
-    .minor_mark_inner = 56.0,
-    .major_mark_inner = 49.0,
-    .mark_outer = 63.0,
-    .marking_radius = 66.5,
-    .marking_width = 4.0,
+    .scale = {.minor_mark_inner = 56.0,
+              .major_mark_inner = 49.0,
+              .mark_outer = 63.0,
+              .minor_mark_width = 1.4,
+              .major_mark_width = 2.8,
+              .limit_outer = 65.0,
+              .marking_radius = 66.5,
+              .marking_width = 4.0},
     .figure_radius = 75.0,
     .figure_style = {.font = art::Font::kCondensedBold, .size = 12.5},
     .letter_style = {.font = art::Font::kSansBold, .size = 20.0},
@@ -60,8 +58,8 @@ struct TwoScaleDial {
     art::Point centre;  // of the dial and the bezel
     const art::Scale& left;
     const art::Scale& right;
-    const ScaleMarks& marks;
-    std::span<const Legend> legends;  // placed from the dial's centre
+    const dial_art::ScaleMarks& marks;
+    std::span<const dial_art::Legend> legends;  // placed from the dial's centre
 };
 
 inline constexpr double kFullTurn = 2.0 * std::numbers::pi;
@@ -89,22 +87,9 @@ inline void draw_pivot_cover(cairo_t* cr, art::Point pivot, std::string_view let
     cairo_restore(cr);
 }
 
-inline void draw_scale(cairo_t* cr, const art::Scale& scale, const ScaleMarks& marks,
-                       const TwoScaleLayout& layout) {
-    const double per = marks.value_per_unit;
-    draw_ranges(cr, scale, marks, layout.marking_radius, layout.marking_width);
-    art::draw_marks(
-        cr, scale, marks.first * per, marks.last * per, marks.minor_step * per,
-        {.inner_radius = layout.minor_mark_inner, .outer_radius = layout.mark_outer, .width = 1.4});
-    art::draw_marks(
-        cr, scale, marks.first * per, marks.last * per, marks.major_step * per,
-        {.inner_radius = layout.major_mark_inner, .outer_radius = layout.mark_outer, .width = 2.8});
-    draw_limits(cr, scale, marks, layout.major_mark_inner, layout.mark_outer + 2.0);
-}
-
 // A figure midway between the places the two scales give its value.
-inline void draw_shared_figure(cairo_t* cr, const TwoScaleDial& dial, const Figure& figure,
-                               const TwoScaleLayout& layout) {
+inline void draw_shared_figure(cairo_t* cr, const TwoScaleDial& dial,
+                               const dial_art::Figure& figure, const TwoScaleLayout& layout) {
     const double value = figure.unit * dial.marks.value_per_unit;
     const art::Point l = dial.left.at(value, layout.figure_radius);
     const art::Point r = dial.right.at(value, layout.figure_radius);
@@ -118,12 +103,14 @@ inline void draw_two_scale_dial(cairo_t* cr, const TwoScaleDial& dial,
     cairo_save(cr);
     art::clip_to_dial(cr, disc);
     art::draw_round_dial(cr, disc);
-    draw_scale(cr, dial.left, dial.marks, layout);
-    draw_scale(cr, dial.right, dial.marks, layout);
-    for (const Figure& figure : dial.marks.figures) draw_shared_figure(cr, dial, figure, layout);
+    dial_art::draw_scale(cr, dial.left, dial.marks, layout.scale);
+    dial_art::draw_scale(cr, dial.right, dial.marks, layout.scale);
+    for (const dial_art::Figure& figure : dial.marks.figures) {
+        draw_shared_figure(cr, dial, figure, layout);
+    }
     draw_pivot_cover(cr, dial.left.centre(), "L", layout);
     draw_pivot_cover(cr, dial.right.centre(), "R", layout);
-    draw_legends(cr, dial.centre, dial.legends);
+    dial_art::draw_legends(cr, dial.centre, dial.legends);
     cairo_restore(cr);
 }
 
@@ -136,7 +123,8 @@ struct NamePlate {
 // The whole gauge: face (dial in its bezel, the plate below it where there
 // is one), the dial alone, and the two short pointers.
 inline int write_two_scale_gauge(int argc, char** argv, const LINKAGE& linkage,
-                                 const ScaleMarks& marks, std::span<const Legend> legends,
+                                 const dial_art::ScaleMarks& marks,
+                                 std::span<const dial_art::Legend> legends,
                                  std::optional<NamePlate> plate,
                                  std::span<const Reading> readings) {
     const GAUGEHDR& gauge = art::gauge_of(linkage);
