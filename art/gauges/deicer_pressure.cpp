@@ -1,8 +1,10 @@
 // Art of the de-icer pressure gauge: the bezelled dial with a name plate
 // (face), the dial alone (luminous overlay) and the needle. The scale is
 // placed from the needle's own table, read from the module's records.
+#include <string>
 #include <vector>
 
+#include "art/gauges/marked_dial.h"
 #include "art/toolkit/art.h"
 #include "frame/exports.h"
 
@@ -16,53 +18,45 @@ constexpr int kDialSize = 208;  // the bezelled dial fills the face's upper squa
 constexpr int kNeedleWidth = 120;
 constexpr int kNeedleHeight = 21;
 
-constexpr double kBezelRadius = 103.0;
-constexpr double kDialRadius = 86.0;
+constexpr dial_art::MarkedDialLayout kLayout = {
+    .bezel_radius = 103.0,
+    .dial_radius = 86.0,
+    .scale = {.minor_mark_inner = 76.0,
+              .major_mark_inner = 69.0,
+              .mark_outer = 84.0,
+              .minor_mark_width = 1.6,
+              .major_mark_width = 3.2},
+    .figure_radius = 55.0,
+    .figure_style = {.font = art::Font::kCondensedBold, .size = 21.0},
+};
 
-constexpr double kLowest = 0.0;
-constexpr double kHighest = 20.0;
+// Pounds per square inch, 0 to 20.
+constexpr dial_art::Figure kFigures[] = {{0.0, "0"}, {10.0, "10"}, {20.0, "20"}};
 
-constexpr art::MarkStyle kMinorMark = {.inner_radius = 76.0, .outer_radius = 84.0, .width = 1.6};
-constexpr art::MarkStyle kMajorMark = {.inner_radius = 69.0, .outer_radius = 84.0, .width = 3.2};
-constexpr art::FigureStyle kFigure = {.radius = 55.0,
-                                      .text = {.font = art::Font::kCondensedBold, .size = 21.0}};
-constexpr art::TextStyle kLegend = {
-    .font = art::Font::kSansBold, .size = 13.0, .letter_spacing = 1.5};
-constexpr art::TextStyle kUnits = {.font = art::Font::kSans, .size = 8.5, .letter_spacing = 0.5};
+constexpr dial_art::ScaleMarks kMarks = {
+    .value_per_unit = 1.0,
+    .first = 0.0,
+    .last = 20.0,
+    .minor_step = 1.0,
+    .major_step = 5.0,
+    .figures = kFigures,
+};
+
+// Below the hub.
+constexpr dial_art::Legend kLegends[] = {
+    {"DE-ICER", {0.0, 34.0}, {.font = art::Font::kSansBold, .size = 13.0, .letter_spacing = 1.5}},
+    {"LBS. PER SQ. IN.",
+     {0.0, 52.0},
+     {.font = art::Font::kSans, .size = 8.5, .letter_spacing = 0.5}},
+};
+
 constexpr art::TextStyle kPlateLettering = {.font = art::Font::kSansBold,
                                             .size = 10.5,
                                             .colour = art::paint::kEngraving,
                                             .letter_spacing = 1.0};
 
-struct Figure {
-    double value;
-    const char* text;
-};
-constexpr Figure kFigures[] = {{0.0, "0"}, {10.0, "10"}, {20.0, "20"}};
-
-// The dial: its paint, the scale and the legend, as both the face and the
-// luminous overlay show it.
-void draw_dial(cairo_t* cr, const art::Scale& scale) {
-    const art::RoundDial dial = {.centre = scale.centre(), .radius = kDialRadius};
-    cairo_save(cr);
-    art::clip_to_dial(cr, dial);
-    art::draw_round_dial(cr, dial);
-    art::draw_marks(cr, scale, kLowest, kHighest, 1.0, kMinorMark);
-    art::draw_marks(cr, scale, kLowest, kHighest, 5.0, kMajorMark);
-    for (const Figure& figure : kFigures) {
-        art::draw_figure(cr, scale, figure.value, figure.text, kFigure);
-    }
-    const art::Point c = scale.centre();
-    art::draw_text(cr, "DE-ICER", {c.x, c.y + 34.0}, kLegend);
-    art::draw_text(cr, "LBS. PER SQ. IN.", {c.x, c.y + 52.0}, kUnits);
-    cairo_restore(cr);
-}
-
-void draw_face(cairo_t* cr, const art::Scale& scale) {
-    draw_dial(cr, scale);
-    art::draw_round_bezel(
-        cr,
-        {.centre = scale.centre(), .outer_radius = kBezelRadius, .opening_radius = kDialRadius});
+// The name plate below the dial.
+void draw_name_plate(cairo_t* cr) {
     const art::Placard plate = {.outline = {22.0, kDialSize + 4.0, kFaceWidth - 44.0, 40.0}};
     art::draw_placard(cr, plate, {{"DE-ICER PRESSURE", kPlateLettering}});
 }
@@ -86,9 +80,10 @@ int main(int argc, char** argv) {
     const art::Scale scale = art::Scale::of_needle(needle);
 
     art::Canvas face(kFaceWidth, kFaceHeight);
-    draw_face(face.cr(), scale);
+    dial_art::draw_marked_face(face.cr(), scale, kMarks, kLegends, kLayout);
+    draw_name_plate(face.cr());
     art::Canvas overlay(kDialSize, kDialSize);
-    draw_dial(overlay.cr(), scale);
+    dial_art::draw_marked_dial(overlay.cr(), scale, kMarks, kLegends, kLayout);
     art::Canvas needle_picture(kNeedleWidth, kNeedleHeight);
     draw_needle(needle_picture.cr(), needle);
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "art/gauges/marked_dial.h"
 #include "art/toolkit/art.h"
 #include "frame/exports.h"
 
@@ -16,58 +17,44 @@ constexpr int kFaceSize = 208;
 constexpr int kNeedleWidth = 120;
 constexpr int kNeedleHeight = 21;
 
-constexpr double kBezelRadius = 103.0;
-constexpr double kDialRadius = 86.0;
-
-constexpr double kLowest = 0.0;
-constexpr double kHighest = 10.0;
-
-constexpr art::MarkStyle kMinorMark = {.inner_radius = 77.0, .outer_radius = 84.0, .width = 1.4};
-constexpr art::MarkStyle kMajorMark = {.inner_radius = 70.0, .outer_radius = 84.0, .width = 3.0};
-constexpr art::ArcStyle kNormalRange = {
-    .radius = 81.0, .width = 6.0, .colour = art::paint::kRangeGreen};
-constexpr double kNormalLow = 3.75;
-constexpr double kNormalHigh = 4.25;
-constexpr art::FigureStyle kFigure = {.radius = 57.0,
-                                      .text = {.font = art::Font::kCondensedBold, .size = 19.0}};
-constexpr art::TextStyle kLegend = {
-    .font = art::Font::kSansBold, .size = 12.0, .letter_spacing = 1.5};
-constexpr art::TextStyle kUnits = {.font = art::Font::kSans, .size = 7.5, .letter_spacing = 0.5};
-
-struct Figure {
-    double value;
-    const char* text;
+constexpr dial_art::MarkedDialLayout kLayout = {
+    .bezel_radius = 103.0,
+    .dial_radius = 86.0,
+    .scale = {.minor_mark_inner = 77.0,
+              .major_mark_inner = 70.0,
+              .mark_outer = 84.0,
+              .minor_mark_width = 1.4,
+              .major_mark_width = 3.0,
+              .marking_radius = 81.0,
+              .marking_width = 6.0},
+    .figure_radius = 57.0,
+    .figure_style = {.font = art::Font::kCondensedBold, .size = 19.0},
 };
-constexpr Figure kFigures[] = {{0.0, "0"}, {2.0, "2"}, {4.0, "4"},
-                               {6.0, "6"}, {8.0, "8"}, {10.0, "10"}};
 
-// The dial: its paint, the scale and the legend, as both the face and the
-// luminous overlay show it. The legend lies below and right of the hub,
-// where the needle never sweeps.
-void draw_dial(cairo_t* cr, const art::Scale& scale) {
-    const art::RoundDial dial = {.centre = scale.centre(), .radius = kDialRadius};
-    cairo_save(cr);
-    art::clip_to_dial(cr, dial);
-    art::draw_round_dial(cr, dial);
-    art::draw_range_arc(cr, scale, kNormalLow, kNormalHigh, kNormalRange);
-    art::draw_marks(cr, scale, kLowest, kHighest, 0.5, kMinorMark);
-    art::draw_marks(cr, scale, kLowest, kHighest, 1.0, kMajorMark);
-    for (const Figure& figure : kFigures) {
-        art::draw_figure(cr, scale, figure.value, figure.text, kFigure);
-    }
-    const art::Point c = scale.centre();
-    art::draw_text(cr, "SUCTION", {c.x + 22.0, c.y + 34.0}, kLegend);
-    art::draw_text(cr, "INCHES OF", {c.x + 22.0, c.y + 50.0}, kUnits);
-    art::draw_text(cr, "MERCURY", {c.x + 22.0, c.y + 60.0}, kUnits);
-    cairo_restore(cr);
-}
+// Inches of mercury, 0 to 10.
+constexpr dial_art::Figure kFigures[] = {{0.0, "0"}, {2.0, "2"}, {4.0, "4"},
+                                         {6.0, "6"}, {8.0, "8"}, {10.0, "10"}};
 
-void draw_face(cairo_t* cr, const art::Scale& scale) {
-    draw_dial(cr, scale);
-    art::draw_round_bezel(
-        cr,
-        {.centre = scale.centre(), .outer_radius = kBezelRadius, .opening_radius = kDialRadius});
-}
+// The normal range.
+constexpr dial_art::Marking kMarkings[] = {{3.75, 4.25, art::paint::kRangeGreen}};
+
+constexpr dial_art::ScaleMarks kMarks = {
+    .value_per_unit = 1.0,
+    .first = 0.0,
+    .last = 10.0,
+    .minor_step = 0.5,
+    .major_step = 1.0,
+    .figures = kFigures,
+    .markings = kMarkings,
+};
+
+// Below and right of the hub, where the needle never sweeps.
+constexpr art::TextStyle kUnits = {.font = art::Font::kSans, .size = 7.5, .letter_spacing = 0.5};
+constexpr dial_art::Legend kLegends[] = {
+    {"SUCTION", {22.0, 34.0}, {.font = art::Font::kSansBold, .size = 12.0, .letter_spacing = 1.5}},
+    {"INCHES OF", {22.0, 50.0}, kUnits},
+    {"MERCURY", {22.0, 60.0}, kUnits},
+};
 
 void draw_needle(cairo_t* cr, const ELEMENT_NEEDLE& needle) {
     art::draw_needle(cr, {.pivot = needle.header.pivot,
@@ -88,9 +75,9 @@ int main(int argc, char** argv) {
     const art::Scale scale = art::Scale::of_needle(needle);
 
     art::Canvas face(kFaceSize, kFaceSize);
-    draw_face(face.cr(), scale);
+    dial_art::draw_marked_face(face.cr(), scale, kMarks, kLegends, kLayout);
     art::Canvas overlay(kFaceSize, kFaceSize);
-    draw_dial(overlay.cr(), scale);
+    dial_art::draw_marked_dial(overlay.cr(), scale, kMarks, kLegends, kLayout);
     art::Canvas needle_picture(kNeedleWidth, kNeedleHeight);
     draw_needle(needle_picture.cr(), needle);
 
