@@ -1,6 +1,9 @@
 #include "art/gauges/dual_engine_parts.h"
 
 #include <numbers>
+#include <vector>
+
+#include "gauges/dual_engine/dual_engine_gauge.h"
 
 namespace dual_engine_art {
 namespace {
@@ -36,13 +39,18 @@ constexpr double kSecondEngineDiscX = 76.0;
 constexpr art::TextStyle kDigitStyle = {
     .font = art::Font::kSansBold, .size = 11.0, .colour = art::paint::kNearBlack};
 
+constexpr int kFaceSize = 311;
+constexpr int kNeedleWidth = 135;
+constexpr int kNeedleHeight = 21;
+
 void fill_rgb(cairo_t* cr, Rgb colour) {
     art::set_source(cr, colour);
     cairo_fill(cr);
 }
 
-}  // namespace
+enum class Engine { kFirst, kSecond };
 
+// The dial and bezel, centred on the needles' position.
 void draw_face_case(const art::Canvas& face, Point centre) {
     cairo_t* cr = face.cr();
     art::draw_round_dial(cr, {.centre = centre, .radius = kBezelOpeningRadius + 1.0});
@@ -59,6 +67,7 @@ void draw_legends(const art::Canvas& face, Point centre, const DialLegends& lege
     art::draw_text(cr, legends.lower, {centre.x, centre.y + kLegendOffset}, kLegendStyle);
 }
 
+// A needle picture of the size and along the row the needle's records give.
 void draw_engine_needle(const art::Canvas& canvas, const ELEMENT_NEEDLE& needle, Engine engine) {
     cairo_t* cr = canvas.cr();
     const Point hub = art::pixel_centre(needle.header.pivot);
@@ -98,6 +107,51 @@ void draw_engine_needle(const art::Canvas& canvas, const ELEMENT_NEEDLE& needle,
     fill_rgb(cr, colour);
     art::draw_text(cr, first ? "1" : "2", disc, kDigitStyle, std::numbers::pi / 2.0);
     cairo_restore(cr);
+}
+
+}  // namespace
+
+void draw_range_bands(cairo_t* cr, const art::Scale& scale, double green_from, double green_to,
+                      double yellow_to) {
+    art::draw_range_arc(
+        cr, scale, green_from, green_to,
+        {.radius = kArcRadius, .width = kArcWidth, .colour = art::paint::kRangeGreen});
+    art::draw_range_arc(
+        cr, scale, green_to, yellow_to,
+        {.radius = kArcRadius, .width = kArcWidth, .colour = art::paint::kRangeYellow});
+}
+
+int write_gauge(int argc, char** argv, const LINKAGE& linkage, DrawScale draw_scale,
+                const DialLegends& legends, std::span<const Reading> readings) {
+    using dual_engine::kNeedleEngine1;
+    using dual_engine::kNeedleEngine2;
+    const GAUGEHDR& gauge = art::gauge_of(linkage);
+    const ELEMENT_NEEDLE& needle1 = art::needle(gauge, kNeedleEngine1);
+    const ELEMENT_NEEDLE& needle2 = art::needle(gauge, kNeedleEngine2);
+    const art::Scale scale = art::Scale::of_needle(needle1);
+
+    art::Canvas face(kFaceSize, kFaceSize);
+    draw_face_case(face, scale.centre());
+    draw_scale(face.cr(), scale);
+    draw_legends(face, scale.centre(), legends);
+
+    art::Canvas first(kNeedleWidth, kNeedleHeight);
+    draw_engine_needle(first, needle1, Engine::kFirst);
+    art::Canvas second(kNeedleWidth, kNeedleHeight);
+    draw_engine_needle(second, needle2, Engine::kSecond);
+
+    const art::Picture pictures[] = {
+        {.id = dual_engine::kFace, .canvas = &face},
+        {.id = kNeedleEngine1, .canvas = &first},
+        {.id = kNeedleEngine2, .canvas = &second},
+    };
+    std::vector<art::PreviewState> previews;
+    for (const Reading& reading : readings) {
+        previews.push_back({.name = reading.name,
+                            .settings = {{.bitmap_id = kNeedleEngine1, .value = reading.engine1},
+                                         {.bitmap_id = kNeedleEngine2, .value = reading.engine2}}});
+    }
+    return art::write_pictures(argc, argv, linkage, pictures, previews);
 }
 
 }  // namespace dual_engine_art
