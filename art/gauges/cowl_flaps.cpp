@@ -63,15 +63,11 @@ void draw_scale(cairo_t* cr, const art::Scale& scale, std::span<const Position> 
 
 // The shaft of the flap control in the middle of the dial.
 void draw_centre_boss(cairo_t* cr) {
-    constexpr double kRadius = 16.0;
-    cairo_pattern_t* boss = cairo_pattern_create_radial(kCentre.x - 5.0, kCentre.y - 6.0, 1.0,
-                                                        kCentre.x, kCentre.y, kRadius);
-    cairo_pattern_add_color_stop_rgb(boss, 0.0, 0.50, 0.51, 0.53);
-    cairo_pattern_add_color_stop_rgb(boss, 1.0, 0.09, 0.09, 0.10);
-    cairo_set_source(cr, boss);
-    cairo_arc(cr, kCentre.x, kCentre.y, kRadius, 0.0, 2.0 * std::numbers::pi);
-    cairo_fill(cr);
-    cairo_pattern_destroy(boss);
+    art::draw_boss(cr, {.centre = kCentre,
+                        .radius = 16.0,
+                        .light_offset = {-5.0, -6.0},
+                        .light = {0.50, 0.51, 0.53},
+                        .dark = {0.09, 0.09, 0.10}});
 }
 
 // The dial: paint, both scales and their names, as both pictures show it.

@@ -77,14 +77,11 @@ void draw_pointer(cairo_t* cr) {
     cairo_close_path(cr);
     cairo_fill(cr);
     cairo_restore(cr);
-    cairo_pattern_t* boss =
-        cairo_pattern_create_radial(kHub.x - 4.0, kHub.y - 4.0, 1.0, kHub.x, kHub.y, kHubRadius);
-    cairo_pattern_add_color_stop_rgb(boss, 0.0, 0.55, 0.56, 0.58);
-    cairo_pattern_add_color_stop_rgb(boss, 1.0, 0.10, 0.10, 0.11);
-    cairo_set_source(cr, boss);
-    cairo_arc(cr, kHub.x, kHub.y, kHubRadius, 0.0, 2.0 * std::numbers::pi);
-    cairo_fill(cr);
-    cairo_pattern_destroy(boss);
+    art::draw_boss(cr, {.centre = kHub,
+                        .radius = kHubRadius,
+                        .light_offset = {-4.0, -4.0},
+                        .light = {0.55, 0.56, 0.58},
+                        .dark = {0.10, 0.10, 0.11}});
 }
 
 // The dial: paint, scale, legend and pointer, as both pictures show it.

@@ -77,6 +77,21 @@ void rounded_rectangle(cairo_t* cr, Rect r, double corner) {
     cairo_close_path(cr);
 }
 
+void draw_boss(cairo_t* cr, const Boss& boss) {
+    constexpr double kLightRadius = 1.0;
+    const Point c = boss.centre;
+    cairo_save(cr);
+    cairo_pattern_t* shading = cairo_pattern_create_radial(
+        c.x + boss.light_offset.x, c.y + boss.light_offset.y, kLightRadius, c.x, c.y, boss.radius);
+    cairo_pattern_add_color_stop_rgb(shading, 0.0, boss.light.r, boss.light.g, boss.light.b);
+    cairo_pattern_add_color_stop_rgb(shading, 1.0, boss.dark.r, boss.dark.g, boss.dark.b);
+    cairo_set_source(cr, shading);
+    cairo_arc(cr, c.x, c.y, boss.radius, 0, kFullTurn);
+    cairo_fill(cr);
+    cairo_pattern_destroy(shading);
+    cairo_restore(cr);
+}
+
 void draw_screw(cairo_t* cr, Point centre, double radius, double slot) {
     cairo_save(cr);
     // A dark seat round the head.

@@ -36,6 +36,26 @@ struct SquareCase {
 // A square case with rounded corners, a round opening and a screw in each corner.
 void draw_square_case(cairo_t* cr, const SquareCase& square_case);
 
+// A colour for gradients, as cairo's shares of full intensity.
+struct Shade {
+    double r;
+    double g;
+    double b;
+};
+
+// A domed boss, such as the end of a shaft or a pointer's hub: a disc
+// shaded from a light point, offset from its centre towards the light, out
+// to a dark rim.
+struct Boss {
+    Point centre;
+    double radius;
+    Point light_offset;
+    Shade light;
+    Shade dark;
+};
+
+void draw_boss(cairo_t* cr, const Boss& boss);
+
 // A slotted screw head, its slot turned by an angle.
 void draw_screw(cairo_t* cr, Point centre, double radius, double slot_angle);
 
