@@ -19,13 +19,12 @@ std::string module_path(std::string_view deliverable) {
     return std::string(GAUGE_MODULE_DIR) + "/" + std::string(deliverable) + GAUGE_MODULE_SUFFIX;
 }
 
-std::vector<std::string> built_deliverables() {
-    std::vector<std::string> names;
+bool is_built(std::string_view deliverable) {
     std::istringstream list(BUILT_DELIVERABLES);
     for (std::string name; std::getline(list, name, ',');) {
-        if (!name.empty()) names.push_back(name);
+        if (name == deliverable) return true;
     }
-    return names;
+    return false;
 }
 
 std::unique_ptr<host::Gauge> open_gauge(std::string_view deliverable) {

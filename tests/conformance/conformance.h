@@ -22,8 +22,8 @@ namespace conformance {
 
 // The path of a built module, as the loader wants it.
 std::string module_path(std::string_view deliverable);
-// The deliverables this build made.
-std::vector<std::string> built_deliverables();
+// True when this build made the deliverable.
+bool is_built(std::string_view deliverable);
 // The module, loaded; fails the test with the loader's message when it cannot be.
 std::unique_ptr<host::Gauge> open_gauge(std::string_view deliverable);
 

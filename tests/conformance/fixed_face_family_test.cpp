@@ -1,6 +1,5 @@
 // What every fixed face must hold, run with each member's own expectations
 // (instantiated in pdi_test.cpp, cowl_flaps_test.cpp and prop_check_test.cpp).
-#include <algorithm>
 #include <string>
 
 #include "tests/conformance/fixed_face_family.h"
@@ -8,8 +7,7 @@
 namespace fixed_face {
 
 void FixedFace::SetUp() {
-    const std::vector<std::string> built = conformance::built_deliverables();
-    if (std::find(built.begin(), built.end(), GetParam().deliverable) == built.end()) {
+    if (!conformance::is_built(GetParam().deliverable)) {
         GTEST_SKIP() << GetParam().deliverable << " is not built here";
     }
     gauge_ = conformance::open_gauge(GetParam().deliverable);

@@ -1,7 +1,6 @@
 // What every module shares: the exports, the gauge header, and the service
 // calls of the seven routines, per module as the module-variant table gives
 // them. Each row runs against the built module of that name.
-#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -50,8 +49,7 @@ const std::vector<Variant> kVariants = {
 class FrameTest : public testing::TestWithParam<Variant> {
   protected:
     void SetUp() override {
-        const std::vector<std::string> built = conformance::built_deliverables();
-        if (std::find(built.begin(), built.end(), GetParam().deliverable) == built.end()) {
+        if (!conformance::is_built(GetParam().deliverable)) {
             GTEST_SKIP() << GetParam().deliverable << " is not built here";
         }
         gauge_ = conformance::open_gauge(GetParam().deliverable);

@@ -2,7 +2,6 @@
 // expectations (instantiated in tachometer_test.cpp, manifold_pressure_test.cpp,
 // oil_temp_test.cpp, oil_pressure_test.cpp and cht_test.cpp), and the needle
 // pictures the members share.
-#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <optional>
@@ -19,8 +18,7 @@ void TwinNeedleGauge::TearDown() {
 }
 
 void TwinNeedleGauge::SetUp() {
-    const std::vector<std::string> built = conformance::built_deliverables();
-    if (std::find(built.begin(), built.end(), GetParam().deliverable) == built.end()) {
+    if (!conformance::is_built(GetParam().deliverable)) {
         GTEST_SKIP() << GetParam().deliverable << " is not built here";
     }
     gauge_ = conformance::open_gauge(GetParam().deliverable);
@@ -212,10 +210,9 @@ std::optional<host::Bitmap> module_bitmap(const host::Gauge& gauge, std::uint32_
 // The needle pictures of each module named, opened in turn; skipped when one
 // is not built here.
 std::vector<host::Bitmap> needle_pictures(std::initializer_list<const char*> deliverables) {
-    const std::vector<std::string> built = conformance::built_deliverables();
     std::vector<host::Bitmap> pictures;
     for (const char* deliverable : deliverables) {
-        if (std::find(built.begin(), built.end(), deliverable) == built.end()) return {};
+        if (!conformance::is_built(deliverable)) return {};
         const auto gauge = conformance::open_gauge(deliverable);
         if (gauge == nullptr) return {};
         gauge->install();
