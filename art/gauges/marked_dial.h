@@ -55,9 +55,11 @@ struct ScaleLayout {
     double mark_outer;
     double minor_mark_width;
     double major_mark_width;
-    double limit_outer;  // limit lines run from the major marks' inner end to here
-    double marking_radius;
-    double marking_width;
+    // Limit lines run from the major marks' inner end to here.
+    double limit_outer = mark_outer;
+    // The middle and width of the ranges' bands.
+    double marking_radius = 0.0;
+    double marking_width = 0.0;
 };
 
 inline constexpr double kLimitLineWidth = 3.6;
