@@ -1,9 +1,11 @@
 // The frame every gauge module is built on.
 //
-// A module defines its records (element tree, tables, mouse list), its
-// callbacks, a GAUGEHDR named `gauge_header` made with make_gauge_header(),
-// and a GaugeModule named `gauge_module` saying what it adds to the seven
-// routines. The frame supplies the exports, the routines and the entry point.
+// A module defines its records (element tree, tables, mouse list; the
+// builders in frame/elements.h and frame/mouse_lists.h fill in all but its
+// own fields), its callbacks, a GAUGEHDR named `gauge_header` made with
+// make_gauge_header(), and a GaugeModule named `gauge_module` saying what it
+// adds to the seven routines. The frame supplies the exports, the routines
+// and the entry point.
 #pragma once
 
 #include "frame/abi.h"
