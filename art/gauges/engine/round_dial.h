@@ -25,7 +25,6 @@ inline constexpr dial_art::MarkedDialLayout kRoundDialLayout = {
               .mark_outer = 120.0,
               .minor_mark_width = 1.6,
               .major_mark_width = 3.4,
-              .limit_outer = 120.0,
               .marking_radius = 116.0,
               .marking_width = 6.0},
     .figure_radius = 80.0,
