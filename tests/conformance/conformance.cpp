@@ -168,7 +168,8 @@ void expect_needle(const ELEMENT_NEEDLE& needle, const NeedleFields& expected,
     SCOPED_TRACE(std::string(name));
     expect_token(needle.source_var, expected.token, name);
     EXPECT_EQ(needle.callback != nullptr, expected.callback)
-        << (expected.callback ? "a value callback" : "no callback: the variable shown unchanged");
+        << (expected.callback ? "expected a value callback"
+                              : "expected no callback: the variable is shown unchanged");
     EXPECT_EQ(needle.reserved[0], 0u);
     EXPECT_EQ(needle.reserved[1], 0u);
     EXPECT_EQ(needle.reserved[2], 0u);
@@ -284,6 +285,12 @@ double call_value_callback(ValueCallback callback, double value) {
     MODULE_VAR variable{};
     variable.value = value;
     return callback(&variable);
+}
+
+void expect_reading(ValueCallback callback, const Reading& reading, std::string_view what) {
+    const double shown = call_value_callback(callback, reading.variable);
+    EXPECT_TRUE(same_reading_or_both_nan(shown, reading.shown))
+        << what << " " << reading.variable << " showed " << shown << ", not " << reading.shown;
 }
 
 bool same_reading(double a, double b) {

@@ -132,6 +132,17 @@ void expect_black_corners(ModuleHandle resources, std::uint32_t id);
 
 // Calls a value callback with a variable holding `value`.
 double call_value_callback(ValueCallback callback, double value);
+
+// A variable's value and the reading a callback must return for it.
+struct Reading {
+    double variable;
+    double shown;
+};
+// The callback called with the reading's variable returns its reading to the
+// last bit, or not a number for not a number; a failure names `what` (such
+// as "token 39 at") before the value.
+void expect_reading(ValueCallback callback, const Reading& reading,
+                    std::string_view what = "variable");
 // True when two readings are the same double, bit for bit (so 0.0 differs
 // from -0.0 and every not-a-number with the same bits matches).
 bool same_reading(double a, double b);

@@ -30,15 +30,10 @@ TEST_F(DeicerPressure, TreeAndRecords) {
     EXPECT_EQ(gauge_->mouse_list(), nullptr);
 }
 
-struct Reading {
-    double variable;
-    double shown;
-};
-
 TEST_F(DeicerPressure, CallbackClampsUpperFirstThenLowerThenDivides) {
     constexpr double kInfinity = std::numeric_limits<double>::infinity();
     constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-    const Reading readings[] = {
+    const conformance::Reading readings[] = {
         {65540.0, 20.0},             // the upper bound falls through and divides exactly
         {65540.000000000007, 20.0},  // the next double above is clamped
         {1e300, 20.0},
@@ -54,10 +49,8 @@ TEST_F(DeicerPressure, CallbackClampsUpperFirstThenLowerThenDivides) {
         {-kInfinity, 0.0},
         {kNaN, kNaN},  // neither bound holds: divided
     };
-    for (const Reading& reading : readings) {
-        const double shown = conformance::call_value_callback(needle_->callback, reading.variable);
-        EXPECT_TRUE(conformance::same_reading_or_both_nan(shown, reading.shown))
-            << "variable " << reading.variable << " showed " << shown << ", not " << reading.shown;
+    for (const conformance::Reading& reading : readings) {
+        conformance::expect_reading(needle_->callback, reading);
     }
 }
 

@@ -141,15 +141,10 @@ TEST_F(Rmi, WindowTablesAndPivotAgree) {
     EXPECT_EQ(rows[5].face_point.x, corner.x) << "270 on its left column";
 }
 
-struct Bearing {
-    double variable;
-    double shown;
-};
-
 TEST_F(Rmi, SingleBarCallbackFoldsNegativeBearingsOnce) {
     constexpr double kInfinity = std::numeric_limits<double>::infinity();
     constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-    const Bearing bearings[] = {
+    const conformance::Reading bearings[] = {
         {0.0, 0.0},         // not 360
         {-0.0, -0.0},       // not below zero: unchanged
         {-1e-300, 360.0},   // below zero by the least: a full turn added
@@ -167,14 +162,9 @@ TEST_F(Rmi, SingleBarCallbackFoldsNegativeBearingsOnce) {
         {-kInfinity, -kInfinity},
         {kNaN, kNaN},
     };
-    for (const Bearing& bearing : bearings) {
-        double shown = 0.0;
-        const auto calls = conformance::calls_of([&] {
-            shown = conformance::call_value_callback(bearing1_->callback, bearing.variable);
-        });
-        EXPECT_TRUE(conformance::same_reading_or_both_nan(shown, bearing.shown))
-            << "token 39 at " << bearing.variable << " showed " << shown << ", not "
-            << bearing.shown;
+    for (const conformance::Reading& bearing : bearings) {
+        const auto calls = conformance::calls_of(
+            [&] { conformance::expect_reading(bearing1_->callback, bearing, "token 39 at"); });
         EXPECT_TRUE(calls.empty()) << "the callback calls no service";
     }
 }

@@ -27,15 +27,10 @@ TEST_F(Suction, TreeAndRecords) {
                 "needle_suction");
 }
 
-struct Reading {
-    double variable;
-    double shown;
-};
-
 TEST_F(Suction, CallbackClampsUpperFirstThenLowerElseUnchanged) {
     constexpr double kInfinity = std::numeric_limits<double>::infinity();
     constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-    const Reading readings[] = {
+    const conformance::Reading readings[] = {
         {4.2, 4.2},  // through the third step: the value itself
         {std::nextafter(4.2, kInfinity), 4.2},
         {5.0, 4.2},
@@ -51,12 +46,8 @@ TEST_F(Suction, CallbackClampsUpperFirstThenLowerElseUnchanged) {
         {kNaN, kNaN},
     };
     const auto calls = conformance::calls_of([&] {
-        for (const Reading& reading : readings) {
-            const double shown =
-                conformance::call_value_callback(needle_->callback, reading.variable);
-            EXPECT_TRUE(conformance::same_reading_or_both_nan(shown, reading.shown))
-                << "variable " << reading.variable << " showed " << shown << ", not "
-                << reading.shown;
+        for (const conformance::Reading& reading : readings) {
+            conformance::expect_reading(needle_->callback, reading);
         }
     });
     EXPECT_TRUE(calls.empty()) << "the callback calls no service";

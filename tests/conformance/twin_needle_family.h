@@ -16,10 +16,7 @@
 namespace twin_needle {
 
 // A variable's value and the reading the needles show for it.
-struct Reading {
-    double variable;
-    double shown;
-};
+using Reading = conformance::Reading;
 
 struct Member {
     const char* deliverable;

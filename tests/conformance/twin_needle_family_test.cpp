@@ -107,16 +107,8 @@ TEST_P(TwinNeedleGauge, TreeAndRecords) {
 
 TEST_P(TwinNeedleGauge, BothCallbacksClampUpperFirstThenLowerThenScale) {
     for (const Reading& reading : GetParam().readings) {
-        const double right =
-            conformance::call_value_callback(needle_right_->callback, reading.variable);
-        const double left =
-            conformance::call_value_callback(needle_left_->callback, reading.variable);
-        EXPECT_TRUE(conformance::same_reading_or_both_nan(right, reading.shown))
-            << "right: variable " << reading.variable << " showed " << right << ", not "
-            << reading.shown;
-        EXPECT_TRUE(conformance::same_reading_or_both_nan(left, reading.shown))
-            << "left: variable " << reading.variable << " showed " << left << ", not "
-            << reading.shown;
+        conformance::expect_reading(needle_right_->callback, reading, "right: variable");
+        conformance::expect_reading(needle_left_->callback, reading, "left: variable");
     }
 }
 
