@@ -7,15 +7,15 @@
 #include <vector>
 
 #include "art/toolkit/art.h"
+#include "gauges/engine/twin_needle_gauge.h"
 
 namespace engine_art {
 
-enum Bitmap : std::uint32_t {
-    kFace = 1000,
-    kDialOverlay = 2000,
-    kRightNeedle = 3000,
-    kLeftNeedle = 4000,
-};
+// The bitmap ids the records give the four elements.
+using engine::kDialOverlay;
+using engine::kFace;
+using engine::kLeftNeedle;
+using engine::kRightNeedle;
 
 // Both engines' readings in the dial's units, for a preview.
 struct Reading {
