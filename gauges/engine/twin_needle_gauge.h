@@ -28,15 +28,33 @@ enum Bitmap : std::uint32_t {
     kLeftNeedle = 4000,
 };
 
-// What sets one member apart. Both needles share pivot, tip point and speed;
-// they may share one table or carry a table each.
+// The family's two kinds of needle picture: where each turns and points in
+// its bitmap, and how fast it may turn. Both needles of a member are of one
+// kind.
+struct NeedleKind {
+    PIXPOINT pivot;
+    PIXPOINT needle_tip;
+    std::uint32_t max_degrees_per_second;
+};
+
+// The long lettered needles of the round dials, both turning about the
+// dial's centre.
+inline constexpr NeedleKind kLetteredNeedle = {
+    .pivot = {50, 10}, .needle_tip = {159, 10}, .max_degrees_per_second = 6};
+inline constexpr PIXPOINT kRoundDialCentre = {149, 148};
+
+// The short pointers of the two-scale dials, each turning about a pivot of
+// its own.
+inline constexpr NeedleKind kShortPointer = {
+    .pivot = {5, 7}, .needle_tip = {68, 7}, .max_degrees_per_second = 0};
+
+// What sets one member apart. The needles may share one table or carry a
+// table each.
 struct TwinNeedleMember {
     std::uint32_t left_token;
     PIXPOINT left_position;
     PIXPOINT right_position;
-    PIXPOINT pivot;
-    PIXPOINT needle_tip;
-    std::uint32_t max_degrees_per_second;
+    NeedleKind needle;
     std::span<NONLINEARITY> left_table;
     std::span<NONLINEARITY> right_table;
     std::uint32_t help_id;
@@ -71,24 +89,24 @@ constexpr TwinNeedleRecords make_records(TwinNeedleRecords& self, const TwinNeed
         .needle_right = frame::make_needle({
             .bitmap_id = kRightNeedle,
             .position = member.right_position,
-            .pivot = member.pivot,
-            .needle_tip = member.needle_tip,
+            .pivot = member.needle.pivot,
+            .needle_tip = member.needle.needle_tip,
             .token = second_engine_token(member.left_token),
             .callback = right_value_cb,
             .table = member.right_table,
-            .max_degrees_per_second = member.max_degrees_per_second,
+            .max_degrees_per_second = member.needle.max_degrees_per_second,
             .next_element = self.needle_right_list,
         }),
         .needle_right_list = {&self.needle_left.header, nullptr},
         .needle_left = frame::make_needle({
             .bitmap_id = kLeftNeedle,
             .position = member.left_position,
-            .pivot = member.pivot,
-            .needle_tip = member.needle_tip,
+            .pivot = member.needle.pivot,
+            .needle_tip = member.needle.needle_tip,
             .token = member.left_token,
             .callback = left_value_cb,
             .table = member.left_table,
-            .max_degrees_per_second = member.max_degrees_per_second,
+            .max_degrees_per_second = member.needle.max_degrees_per_second,
         }),
         .mouse_list = frame::make_tooltip_list(member.help_id),
     };

@@ -29,11 +29,9 @@ static_assert(frame::limits_are_scaled(reading));
 
 constexpr TwinNeedleMember kMember = {
     .left_token = 148,
-    .left_position = {149, 148},
-    .right_position = {149, 148},
-    .pivot = {50, 10},
-    .needle_tip = {159, 10},
-    .max_degrees_per_second = 6,
+    .left_position = kRoundDialCentre,
+    .right_position = kRoundDialCentre,
+    .needle = kLetteredNeedle,
     .left_table = pressure_table,
     .right_table = pressure_table,
     .help_id = 0xA023,
