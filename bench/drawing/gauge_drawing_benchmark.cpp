@@ -39,14 +39,14 @@ struct Scene {
 
 using PanelMaker = std::function<bench::RunningPanel()>;
 
-struct SceneSpec {
+struct SceneRecipe {
     std::string name;
     PanelMaker panel;
 };
 
-std::unique_ptr<Scene> make_scene(const SceneSpec& spec) {
+std::unique_ptr<Scene> make_scene(const SceneRecipe& recipe) {
     auto scene = std::make_unique<Scene>(Scene{
-        .name = spec.name, .panel = spec.panel(), .canvas = {}, .cairo = nullptr, .copy = {}});
+        .name = recipe.name, .panel = recipe.panel(), .canvas = {}, .cairo = nullptr, .copy = {}});
     const host::Size size = scene->panel.size();
     scene->canvas = host::Canvas(size.width, size.height);
     scene->copy.resize(scene->canvas.pixels.size());
@@ -58,8 +58,8 @@ std::unique_ptr<Scene> make_scene(const SceneSpec& spec) {
     return scene;
 }
 
-void host_frame(benchmark::State& state, const SceneSpec* spec) {
-    const auto scene = make_scene(*spec);
+void host_frame(benchmark::State& state, const SceneRecipe* recipe) {
+    const auto scene = make_scene(*recipe);
     for (auto _ : state) {
         scene->panel.frame(scene->canvas);
         benchmark::DoNotOptimize(scene->canvas.pixels.data());
@@ -67,13 +67,13 @@ void host_frame(benchmark::State& state, const SceneSpec* spec) {
     }
 }
 
-void cairo_frame(benchmark::State& state, const SceneSpec* spec) {
-    const auto scene = make_scene(*spec);
+void cairo_frame(benchmark::State& state, const SceneRecipe* recipe) {
+    const auto scene = make_scene(*recipe);
     for (auto _ : state) scene->cairo->draw();
 }
 
-void framebuffer_copy(benchmark::State& state, const SceneSpec* spec) {
-    const auto scene = make_scene(*spec);
+void framebuffer_copy(benchmark::State& state, const SceneRecipe* recipe) {
+    const auto scene = make_scene(*recipe);
     scene->panel.frame(scene->canvas);
     const std::size_t bytes = scene->canvas.pixels.size() * sizeof(host::Pixel);
     for (auto _ : state) {
@@ -114,36 +114,37 @@ void compare(Scene& scene) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::vector<SceneSpec> specs;
+    std::vector<SceneRecipe> recipes;
     for (const std::string& deliverable : bench::deliverables()) {
-        specs.push_back(
+        recipes.push_back(
             {deliverable, [deliverable] { return bench::RunningPanel::single(deliverable); }});
     }
-    specs.push_back({"twin panel",
-                     [] { return bench::RunningPanel::from_config(bench::twin_panel_config()); }});
+    recipes.push_back({"twin panel", [] {
+                           return bench::RunningPanel::from_config(bench::twin_panel_config());
+                       }});
 
     std::printf("The same pictures drawn by the host and by cairo (GOOD filter):\n");
     std::vector<bench::Figure> figures;
-    for (const SceneSpec& spec : specs) {
+    for (const SceneRecipe& recipe : recipes) {
         try {
-            compare(*make_scene(spec));
+            compare(*make_scene(recipe));
         } catch (const host::Error& error) {
             std::fprintf(stderr, "gauge_drawing_benchmark: %s\n", error.what());
             return 1;
         }
-        const std::string prefix = "draw/" + spec.name + "/";
-        benchmark::RegisterBenchmark((prefix + "host").c_str(), host_frame, &spec)
+        const std::string prefix = "draw/" + recipe.name + "/";
+        benchmark::RegisterBenchmark((prefix + "host").c_str(), host_frame, &recipe)
             ->Unit(benchmark::kMicrosecond);
-        benchmark::RegisterBenchmark((prefix + "cairo GOOD").c_str(), cairo_frame, &spec)
+        benchmark::RegisterBenchmark((prefix + "cairo GOOD").c_str(), cairo_frame, &recipe)
             ->Unit(benchmark::kMicrosecond);
-        benchmark::RegisterBenchmark((prefix + "memcpy").c_str(), framebuffer_copy, &spec)
+        benchmark::RegisterBenchmark((prefix + "memcpy").c_str(), framebuffer_copy, &recipe)
             ->Unit(benchmark::kMicrosecond);
-        figures.push_back({.label = spec.name + ": cairo GOOD / host",
+        figures.push_back({.label = recipe.name + ": cairo GOOD / host",
                            .numerator = prefix + "cairo GOOD",
                            .denominator = prefix + "host",
                            .goal = bench::Goal::at_least,
                            .target = kFasterThanCairo});
-        figures.push_back({.label = spec.name + ": host / memcpy of the frame",
+        figures.push_back({.label = recipe.name + ": host / memcpy of the frame",
                            .numerator = prefix + "host",
                            .denominator = prefix + "memcpy",
                            .goal = bench::Goal::reported});
