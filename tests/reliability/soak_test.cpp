@@ -47,6 +47,9 @@ constexpr int kShortSoak = 100;
 constexpr std::uint64_t kAllowedGrowth = 64 * 1024;
 #endif
 constexpr int kSettlingCycles = 3;
+// Blocks the system's sound threads may hold at the moment of counting: one
+// device's worth. A module that kept a block a cycle would leave one per cycle.
+constexpr long long kHeapBlocksInFlight = 2;
 constexpr int kUpdatesPerCycle = 3;
 
 int soak_cycles() {
@@ -174,7 +177,7 @@ TEST_P(Soak, LeavesNothingAndDoesNotGrow) {
     if (heap_blocks && heap_blocks_after) {
         const long long left =
             static_cast<long long>(*heap_blocks_after) - static_cast<long long>(*heap_blocks);
-        EXPECT_LE(left, blocks_left_by_system.value_or(0))
+        EXPECT_LE(left, blocks_left_by_system.value_or(0) + kHeapBlocksInFlight)
             << "process heap blocks left beyond what the system's DirectSound keeps";
     }
 }
