@@ -7,12 +7,16 @@
 #include "sound/sound_context.h"
 #include "sound/wave_resource.h"
 
+// The block's layout: the header's four fields, then the first slot, 16
+// bytes in on the 32-bit build; 24 on a 64-bit one, where the samples
+// pointer takes 8 and the header is padded to a pointer's alignment.
+static_assert(sizeof(void*) != 4 || kSoundSlotsOffset == 16);
+static_assert(sizeof(void*) != 8 || kSoundSlotsOffset == 24);
+
 namespace {
 
-constexpr std::size_t kHeaderBytes = offsetof(SoundObject, buffers);
-constexpr std::size_t kSlotBytes = sizeof(IDirectSoundBuffer*);
 // The most slots whose block size the heap can be asked for.
-constexpr std::size_t kMaxSlots = (~std::size_t{0} - kHeaderBytes) / kSlotBytes;
+constexpr std::size_t kMaxSlots = (~std::size_t{0} - kSoundSlotsOffset) / kSoundSlotBytes;
 
 // A status query that fails counts as status 0: neither playing nor lost.
 DWORD status_of(IDirectSoundBuffer* buffer) {
@@ -36,14 +40,14 @@ SoundObject* create_sound_object(IDirectSound* device, LPCSTR name, std::int32_t
     if (count < 1) count = 1;
     if (static_cast<std::size_t>(count) > kMaxSlots) return nullptr;
 
-    auto* object =
-        static_cast<SoundObject*>(LocalAlloc(LMEM_ZEROINIT, kHeaderBytes + count * kSlotBytes));
-    if (object == nullptr) return nullptr;
-    object->buffer_count = count;
-    object->wave_data = samples;
-    object->wave_size = size;
+    void* const block = LocalAlloc(LMEM_ZEROINIT, sound_object_bytes(count));
+    if (block == nullptr) return nullptr;
+    // The header at the start of the block, the slots after it, each null.
+    auto* object = new (block)
+        SoundObject{.wave_data = samples, .wave_size = size, .buffer_count = count, .current = 0};
+    IDirectSoundBuffer** slots =
+        new (static_cast<BYTE*>(block) + kSoundSlotsOffset) IDirectSoundBuffer*[count]();
 
-    IDirectSoundBuffer** slots = object->buffers;
     slots[0] = create_sound_buffer(device, name);
     for (std::int32_t slot = 1; slot < count; ++slot) {
         IDirectSoundBuffer* copy = nullptr;
@@ -61,7 +65,7 @@ SoundObject* create_sound_object(IDirectSound* device, LPCSTR name, std::int32_t
 
 void destroy_sound_object(SoundObject* object) {
     if (object == nullptr) return;
-    IDirectSoundBuffer** slots = object->buffers;
+    IDirectSoundBuffer** slots = sound_object_slots(object);
     for (std::int32_t slot = 0; slot < object->buffer_count; ++slot) {
         if (slots[slot] != nullptr) {
             slots[slot]->Release();
@@ -73,7 +77,7 @@ void destroy_sound_object(SoundObject* object) {
 
 IDirectSoundBuffer* get_free_buffer(SoundObject* object) {
     if (object == nullptr) return nullptr;
-    IDirectSoundBuffer** slots = object->buffers;
+    IDirectSoundBuffer** slots = sound_object_slots(object);
     IDirectSoundBuffer* buffer = slots[object->current];
     if (buffer == nullptr) return nullptr;
     DWORD status = status_of(buffer);
@@ -105,7 +109,7 @@ bool play_sound_object(SoundObject* object, DWORD flags) {
 
 bool stop_sound_object(SoundObject* object) {
     if (object == nullptr) return false;
-    IDirectSoundBuffer** slots = object->buffers;
+    IDirectSoundBuffer** slots = sound_object_slots(object);
     for (std::int32_t slot = 0; slot < object->buffer_count; ++slot) {
         if (slots[slot] != nullptr) stop_and_rewind(slots[slot]);
     }

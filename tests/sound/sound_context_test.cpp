@@ -65,8 +65,8 @@ TEST_F(SoundContextTest, OpenMakesTheDeviceAndLoadsEachEntryInOrder) {
 TEST_F(SoundContextTest, CloseDestroysTheObjectsThenReleasesTheDevice) {
     open_sound_context(table, module.handle());
     const std::string device = platform::object_name(sound_context.device);
-    const std::string loop_buffer = platform::object_name(loop.handle->buffers[0]);
-    const std::string click_buffer = platform::object_name(click.handle->buffers[0]);
+    const std::string loop_buffer = platform::object_name(sound_object_slots(loop.handle)[0]);
+    const std::string click_buffer = platform::object_name(sound_object_slots(click.handle)[0]);
     platform::clear_call_log();
 
     close_sound_context(table);
@@ -108,7 +108,7 @@ class SoundContextFailure : public SoundContextTest,
                 break;
             case Entry::WithoutBuffer:
                 ASSERT_NE(entry.handle, nullptr);
-                EXPECT_EQ(entry.handle->buffers[0], nullptr);
+                EXPECT_EQ(sound_object_slots(entry.handle)[0], nullptr);
                 EXPECT_FALSE(play_sound_entry(&entry, 0));
                 EXPECT_TRUE(stop_sound_entry(&entry));
                 break;

@@ -13,8 +13,18 @@ namespace {
 
 using namespace std::chrono_literals;
 
-std::vector<IDirectSoundBuffer*> slots_of(const SoundObject* object) {
-    return {object->buffers, object->buffers + object->buffer_count};
+std::vector<IDirectSoundBuffer*> slots_of(SoundObject* object) {
+    IDirectSoundBuffer** slots = sound_object_slots(object);
+    return {slots, slots + object->buffer_count};
+}
+
+IDirectSoundBuffer* slot(SoundObject* object, std::size_t index) {
+    return sound_object_slots(object)[index];
+}
+
+// The block of an object: its header, then one pointer per slot.
+std::size_t block_bytes(std::size_t slots) {
+    return sizeof(SoundObject) + slots * sizeof(IDirectSoundBuffer*);
 }
 
 std::string name_of(IDirectSoundBuffer* buffer) {
@@ -45,15 +55,28 @@ TEST_F(SoundObjects, CountBelowOneGivesOneBuffer) {
         EXPECT_EQ(object->current, 0);
         EXPECT_EQ(object->wave_data, click_in_resource());
         EXPECT_EQ(object->wave_size, 127u);
-        EXPECT_NE(object->buffers[0], nullptr);
+        EXPECT_NE(slot(object, 0), nullptr);
         // One zero-filled block: the header and one slot.
-        EXPECT_EQ(calls_named("LocalAlloc"),
-                  (std::vector<std::string>{
-                      "LocalAlloc(0x40, " +
-                      std::to_string(offsetof(SoundObject, buffers) + sizeof(IDirectSoundBuffer*)) +
-                      ")"}));
+        EXPECT_EQ(
+            calls_named("LocalAlloc"),
+            (std::vector<std::string>{"LocalAlloc(0x40, " + std::to_string(block_bytes(1)) + ")"}));
         destroy_sound_object(object);
     }
+}
+
+// The slots lie in the object's block straight after the header, within the
+// bytes asked of the heap, and hold the buffers made in slot order.
+TEST_F(SoundObjects, SlotsFollowTheHeaderInTheBlock) {
+    SoundObject* object = create_sound_object(device, "Wave1", 3);
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(
+        calls_named("LocalAlloc"),
+        (std::vector<std::string>{"LocalAlloc(0x40, " + std::to_string(block_bytes(3)) + ")"}));
+    const auto* block = reinterpret_cast<const BYTE*>(object);
+    const auto* slots = reinterpret_cast<const BYTE*>(sound_object_slots(object));
+    EXPECT_EQ(slots - block, static_cast<std::ptrdiff_t>(sizeof(SoundObject)));
+    EXPECT_EQ(slots_of(object), platform::live_sound_buffer_list());
+    destroy_sound_object(object);
 }
 
 TEST_F(SoundObjects, FurtherSlotsAreDuplicatesOfTheFirst) {
@@ -102,9 +125,9 @@ TEST_F(SoundObjects, NullFirstSlotMakesEveryOtherSlotAfresh) {
     platform::inject_fault(platform::Fault::CreateSoundBuffer);
     SoundObject* object = create_sound_object(device, "Wave1", 3);
     ASSERT_NE(object, nullptr);
-    EXPECT_EQ(object->buffers[0], nullptr);
-    EXPECT_NE(object->buffers[1], nullptr);
-    EXPECT_NE(object->buffers[2], nullptr);
+    EXPECT_EQ(slot(object, 0), nullptr);
+    EXPECT_NE(slot(object, 1), nullptr);
+    EXPECT_NE(slot(object, 2), nullptr);
     // A null first slot counts as a failed duplication: the device is not asked.
     EXPECT_TRUE(calls_named("DuplicateSoundBuffer").empty());
     destroy_sound_object(object);
@@ -140,7 +163,7 @@ TEST_F(SoundObjects, NullObjectIsRefusedQuietly) {
 
 TEST_F(SoundObjects, PlayCostsOneStatusQueryAndOnePlay) {
     SoundObject* object = made("Wave1", 1);
-    IDirectSoundBuffer* buffer = object->buffers[0];
+    IDirectSoundBuffer* buffer = slot(object, 0);
     EXPECT_TRUE(play_sound_object(object, 0));
     EXPECT_EQ(platform::call_texts(),
               (std::vector<std::string>{name_of(buffer) + ".GetStatus(out)",
@@ -151,7 +174,7 @@ TEST_F(SoundObjects, PlayCostsOneStatusQueryAndOnePlay) {
 
 TEST_F(SoundObjects, PlayingOneBufferObjectIsNotRestarted) {
     SoundObject* object = made("Wave1", 1);
-    IDirectSoundBuffer* buffer = object->buffers[0];
+    IDirectSoundBuffer* buffer = slot(object, 0);
     ASSERT_TRUE(play_sound_object(object, 0));
     platform::advance_sound_clock(2ms);  // the click lasts 5.76 ms
     const DWORD position = platform::sound_buffer_state(buffer).position;
@@ -179,7 +202,7 @@ TEST_F(SoundObjects, LoopIsRefusedOnAMultiBufferObject) {
 
 TEST_F(SoundObjects, LoopAskedAgainKeepsLooping) {
     SoundObject* object = made("Wave2", 1);
-    IDirectSoundBuffer* buffer = object->buffers[0];
+    IDirectSoundBuffer* buffer = slot(object, 0);
     ASSERT_TRUE(play_sound_object(object, DSBPLAY_LOOPING));
     platform::advance_sound_clock(10s);  // fifty times round the 0.2 s loop
     EXPECT_FALSE(play_sound_object(object, DSBPLAY_LOOPING));
@@ -214,7 +237,7 @@ TEST_F(SoundObjects, WithAllThreeBuffersPlayingTheNextOneIsCutOffAndReplayed) {
 
 TEST_F(SoundObjects, StopRewindsSoTheNextPlayStartsAtTheBeginning) {
     SoundObject* object = made("Wave2", 1);
-    IDirectSoundBuffer* buffer = object->buffers[0];
+    IDirectSoundBuffer* buffer = slot(object, 0);
     ASSERT_TRUE(play_sound_object(object, DSBPLAY_LOOPING));
     platform::advance_sound_clock(150ms);
     EXPECT_GT(platform::sound_buffer_state(buffer).position, 0u);
@@ -234,19 +257,19 @@ TEST_F(SoundObjects, StopRewindsSoTheNextPlayStartsAtTheBeginning) {
 TEST_F(SoundObjects, StopReachesEverySlotAndSkipsNullOnes) {
     platform::inject_fault(platform::Fault::CreateSoundBuffer);
     SoundObject* object = made("Wave2", 3);
-    ASSERT_EQ(object->buffers[0], nullptr);
+    ASSERT_EQ(slot(object, 0), nullptr);
     EXPECT_TRUE(stop_sound_object(object));
-    EXPECT_EQ(methods(),
-              (std::vector<std::string>{name_of(object->buffers[1]) + ".Stop",
-                                        name_of(object->buffers[1]) + ".SetCurrentPosition",
-                                        name_of(object->buffers[2]) + ".Stop",
-                                        name_of(object->buffers[2]) + ".SetCurrentPosition"}));
+    EXPECT_EQ(
+        methods(),
+        (std::vector<std::string>{
+            name_of(slot(object, 1)) + ".Stop", name_of(slot(object, 1)) + ".SetCurrentPosition",
+            name_of(slot(object, 2)) + ".Stop", name_of(slot(object, 2)) + ".SetCurrentPosition"}));
     destroy_sound_object(object);
 }
 
 TEST_F(SoundObjects, LostBufferIsRestoredAndRefilledBeforeItPlays) {
     SoundObject* object = made("Wave1", 1);
-    IDirectSoundBuffer* buffer = object->buffers[0];
+    IDirectSoundBuffer* buffer = slot(object, 0);
     platform::lose_sound_buffer(buffer);
 
     EXPECT_TRUE(play_sound_object(object, 0));
@@ -262,7 +285,7 @@ TEST_F(SoundObjects, LostBufferIsRestoredAndRefilledBeforeItPlays) {
 TEST_F(SoundObjects, LostBufferThatCannotComeBackPlaysNothing) {
     for (const platform::Fault fault : {platform::Fault::Restore, platform::Fault::Lock}) {
         SoundObject* object = made("Wave1", 1);
-        platform::lose_sound_buffer(object->buffers[0]);
+        platform::lose_sound_buffer(slot(object, 0));
         platform::inject_fault(fault);
         EXPECT_FALSE(play_sound_object(object, 0));
         EXPECT_TRUE(calls_named("Play").empty());
@@ -278,7 +301,7 @@ TEST_F(SoundObjects, FailedStatusQueryCountsAsSilent) {
     platform::inject_fault(platform::Fault::GetStatus);
     platform::clear_call_log();
     EXPECT_TRUE(play_sound_object(object, DSBPLAY_LOOPING));
-    const std::string name = name_of(object->buffers[0]);
+    const std::string name = name_of(slot(object, 0));
     EXPECT_EQ(methods(), (std::vector<std::string>{name + ".GetStatus", name + ".Play"}));
     destroy_sound_object(object);
 }
@@ -287,7 +310,7 @@ TEST_F(SoundObjects, FailedPlayIsFalse) {
     SoundObject* object = made("Wave1", 1);
     platform::inject_fault(platform::Fault::Play);
     EXPECT_FALSE(play_sound_object(object, 0));
-    EXPECT_FALSE(playing(object->buffers[0]));
+    EXPECT_FALSE(playing(slot(object, 0)));
     destroy_sound_object(object);
 }
 
@@ -337,7 +360,7 @@ TEST_P(SoundControls, HoldTheValueToTheControlsRange) {
     SoundEntry entry = {.name = "Wave1", .handle = create_sound_object(device, "Wave1", 1)};
     platform::clear_call_log();
     GetParam().set(&entry, GetParam().value);
-    const std::string name = name_of(entry.handle->buffers[0]);
+    const std::string name = name_of(slot(entry.handle, 0));
     EXPECT_EQ(platform::call_texts(),
               (std::vector<std::string>{name + ".GetStatus(out)", name + "." + GetParam().call}));
     destroy_sound_object(entry.handle);
