@@ -1,7 +1,9 @@
 // How the call log writes arguments: numbers in decimal, flags in hex,
 // input pointers by address, output pointers as "out", names in quotes.
+// Each argument is appended to the call's text in place.
 #pragma once
 
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -21,39 +23,62 @@ struct Quoted {
     const char* text;  // a string, or a small number in a resource name's place
 };
 
-inline std::string argument_text(Hex hex) {
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%x", static_cast<unsigned>(hex.value));
-    return text;
+// Room for any integer the log writes, in decimal or in hex.
+inline constexpr std::size_t kIntegerTextBytes = 24;
+
+template <typename Integer>
+void append_integer(std::string& text, Integer value, int base = 10) {
+    char digits[kIntegerTextBytes];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value, base).ptr;
+    text.append(digits, end);
 }
-inline std::string argument_text(Out out) {
-    return out.pointer == nullptr ? "null" : "out";
+
+inline void append_argument(std::string& text, Hex hex) {
+    constexpr int kHex = 16;
+    text += "0x";
+    append_integer(text, hex.value, kHex);
 }
-inline std::string argument_text(Quoted quoted) {
+inline void append_argument(std::string& text, Out out) {
+    text += out.pointer == nullptr ? "null" : "out";
+}
+inline void append_argument(std::string& text, Quoted quoted) {
     const auto value = reinterpret_cast<std::uintptr_t>(quoted.text);
-    if ((value >> 16) == 0) return "#" + std::to_string(value);
-    return "\"" + std::string(quoted.text) + "\"";
+    if ((value >> 16) == 0) {
+        text += '#';
+        append_integer(text, value);
+        return;
+    }
+    text += '"';
+    text += quoted.text;
+    text += '"';
 }
-inline std::string argument_text(const void* pointer) {
-    return pointer_text(pointer);
+inline void append_argument(std::string& text, const void* pointer) {
+    text += pointer_text(pointer);
 }
-inline std::string argument_text(const std::string& text) {
-    return text;
+inline void append_argument(std::string& text, const std::string& argument) {
+    text += argument;
 }
-inline std::string argument_text(double value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", value);
-    return text;
+inline void append_argument(std::string& text, double value) {
+    char digits[32];
+    std::snprintf(digits, sizeof digits, "%g", value);
+    text += digits;
 }
 template <typename Integer>
-requires std::is_integral_v<Integer> std::string argument_text(Integer value) {
-    return std::to_string(value);
+requires std::is_integral_v<Integer>
+void append_argument(std::string& text, Integer value) {
+    append_integer(text, value);
 }
 
 template <typename... Arguments>
 std::string arguments(const Arguments&... values) {
     std::string text;
-    ((text += (text.empty() ? "" : ", ") + argument_text(values)), ...);
+    bool first = true;
+    const auto append = [&](const auto& value) {
+        if (!first) text += ", ";
+        first = false;
+        append_argument(text, value);
+    };
+    (append(values), ...);
     return text;
 }
 
