@@ -20,9 +20,6 @@ constexpr DWORD kKnownPlayFlags = DSBPLAY_LOOPING | DSBPLAY_LOCHARDWARE | DSBPLA
 constexpr DWORD kKnownLockFlags = DSBLOCK_FROMWRITECURSOR | DSBLOCK_ENTIREBUFFER;
 // How far the write cursor runs ahead of the play cursor: 10 ms.
 constexpr DWORD kWriteLeadDivisor = 100;
-// Silence: the middle of the range for 8-bit samples, zero for 16-bit ones.
-constexpr BYTE kSilence8Bit = 0x80;
-constexpr BYTE kSilence16Bit = 0x00;
 // What a failing status query leaves behind: no meaning, every bit set.
 constexpr DWORD kMeaninglessStatus = 0xFFFFFFFF;
 
@@ -59,7 +56,7 @@ Buffer* Buffer::duplicate(std::string name) const {
 }
 
 DWORD Buffer::frame_count() const {
-    return static_cast<DWORD>(memory_->bytes.size() / memory_->format.nBlockAlign);
+    return static_cast<DWORD>(memory_->size / memory_->format.nBlockAlign);
 }
 
 Buffer::Playback Buffer::playback_at(SoundTime time) const {
@@ -145,7 +142,7 @@ HRESULT Buffer::GetCaps(LPDSBCAPS lpDSBufferCaps) {
         return call.returns(DSERR_INVALIDPARAM);
     }
     lpDSBufferCaps->dwFlags = flags_ | DSBCAPS_LOCSOFTWARE;
-    lpDSBufferCaps->dwBufferBytes = static_cast<DWORD>(memory_->bytes.size());
+    lpDSBufferCaps->dwBufferBytes = static_cast<DWORD>(memory_->size);
     lpDSBufferCaps->dwUnlockTransferRate = 0;
     lpDSBufferCaps->dwPlayCpuOverhead = 0;
     return call.returns(DS_OK);
@@ -162,7 +159,7 @@ HRESULT Buffer::GetCurrentPosition(LPDWORD lpdwCurrentPlayCursor, LPDWORD lpdwCu
     if (playback_at(sound_clock_now()).playing) {
         const DWORD align = memory_->format.nBlockAlign;
         const DWORD lead = memory_->format.nAvgBytesPerSec / kWriteLeadDivisor / align * align;
-        write = static_cast<DWORD>((play + lead) % memory_->bytes.size());
+        write = static_cast<DWORD>((play + lead) % memory_->size);
     }
     if (lpdwCurrentPlayCursor != nullptr) *lpdwCurrentPlayCursor = play;
     if (lpdwCurrentWriteCursor != nullptr) *lpdwCurrentWriteCursor = write;
@@ -248,7 +245,7 @@ HRESULT Buffer::Lock(DWORD dwOffset, DWORD dwBytes, LPVOID* ppvAudioPtr1, LPDWOR
     if ((ppvAudioPtr2 == nullptr) != (pdwAudioBytes2 == nullptr)) {
         return call.returns(DSERR_INVALIDPARAM);
     }
-    const auto size = static_cast<DWORD>(memory_->bytes.size());
+    const auto size = static_cast<DWORD>(memory_->size);
     DWORD offset = dwOffset;
     DWORD bytes = dwBytes;
     if ((dwFlags & DSBLOCK_FROMWRITECURSOR) != 0) offset = position_bytes();
@@ -258,11 +255,13 @@ HRESULT Buffer::Lock(DWORD dwOffset, DWORD dwBytes, LPVOID* ppvAudioPtr1, LPDWOR
     if (locked_) return call.returns(DSERR_INVALIDCALL);
     if (fault_fires(Fault::Lock)) return call.returns(DSERR_INVALIDCALL);
 
-    BYTE* base = memory_->bytes.data();
+    BYTE* base = memory_->bytes.get();
     region1_ = base + offset;
+    region1_offset_ = offset;
     region1_bytes_ = offset + bytes <= size ? bytes : size - offset;
     region2_ = nullptr;
     region2_bytes_ = 0;
+    region2_offset_ = 0;
     split_block_.clear();
     if (region1_bytes_ < bytes && ppvAudioPtr2 != nullptr) {
         // The lock runs past the end and goes on at the start.
@@ -302,9 +301,11 @@ HRESULT Buffer::Unlock(LPVOID pvAudioPtr1, DWORD dwAudioBytes1, LPVOID pvAudioPt
     }
     if (!split_block_.empty()) {
         std::copy(split_block_.begin(), split_block_.begin() + dwAudioBytes2,
-                  memory_->bytes.begin() + region2_offset_);
+                  memory_->bytes.get() + region2_offset_);
         split_block_.clear();
     }
+    note_written(*memory_, ByteRange{.offset = region1_offset_, .bytes = dwAudioBytes1},
+                 ByteRange{.offset = region2_offset_, .bytes = dwAudioBytes2});
     locked_ = false;
     return call.returns(DS_OK);
 }
@@ -327,7 +328,7 @@ HRESULT Buffer::Play(DWORD dwReserved1, DWORD dwReserved2, DWORD dwFlags) {
 
 HRESULT Buffer::SetCurrentPosition(DWORD dwNewPosition) {
     const LogEntry call(name_, "SetCurrentPosition", arguments(dwNewPosition));
-    if (dwNewPosition >= memory_->bytes.size()) return call.returns(DSERR_INVALIDPARAM);
+    if (dwNewPosition >= memory_->size) return call.returns(DSERR_INVALIDPARAM);
     settle();
     start_frame_ = dwNewPosition / memory_->format.nBlockAlign;
     return call.returns(DS_OK);
@@ -381,9 +382,8 @@ HRESULT Buffer::Restore() {
     const LogEntry call(name_, "Restore", "");
     if (fault_fires(Fault::Restore)) return call.returns(DSERR_BUFFERLOST);
     if (lost_) {
-        // The memory comes back empty: the samples must be written again.
-        const BYTE silence = memory_->format.wBitsPerSample == 8 ? kSilence8Bit : kSilence16Bit;
-        std::fill(memory_->bytes.begin(), memory_->bytes.end(), silence);
+        // The memory comes back unwritten: the samples must be written again.
+        memory_->written = false;
         lost_ = false;
     }
     return call.returns(DS_OK);

@@ -143,9 +143,9 @@ HRESULT Device::CreateSoundBuffer(LPCDSBUFFERDESC lpcDSBufferDesc,
     }
     if (fault_fires(Fault::CreateSoundBuffer)) return call.returns(DSERR_OUTOFMEMORY);
 
-    auto memory = std::make_shared<SampleMemory>();
-    memory->format = pcm_format_of(*format);
-    memory->bytes.assign(bytes, 0);
+    // The memory is not filled: the caller writes the samples through Lock.
+    std::shared_ptr<SampleMemory> memory = make_sample_memory(pcm_format_of(*format), bytes);
+    if (memory == nullptr) return call.returns(DSERR_OUTOFMEMORY);
     auto* buffer = new (std::nothrow) Buffer(next_buffer_name(), this, flags, std::move(memory));
     if (buffer == nullptr) return call.returns(DSERR_OUTOFMEMORY);
     *lplpDirectSoundBuffer = buffer;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/dsound.h"
+#include "platform/sample_memory.h"
 #include "platform/sound_clock.h"
 
 namespace platform::dsound {
@@ -52,12 +53,6 @@ class Device final : public IDirectSound {
     DWORD cooperative_level_ = 0;
     HWND window_ = nullptr;
     DWORD speaker_config_ = DSSPEAKER_STEREO;
-};
-
-// The sample memory of a buffer, shared by the buffer and its duplicates.
-struct SampleMemory {
-    std::vector<BYTE> bytes;
-    WAVEFORMATEX format;
 };
 
 class Buffer final : public IDirectSoundBuffer, public IDirectSound3DBuffer {
@@ -175,6 +170,7 @@ class Buffer final : public IDirectSoundBuffer, public IDirectSound3DBuffer {
     bool locked_ = false;
     void* region1_ = nullptr;
     DWORD region1_bytes_ = 0;
+    DWORD region1_offset_ = 0;  // where the regions lie in the sample memory
     void* region2_ = nullptr;
     DWORD region2_bytes_ = 0;
     DWORD region2_offset_ = 0;

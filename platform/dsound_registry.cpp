@@ -108,7 +108,7 @@ SoundBufferState sound_buffer_state(IDirectSoundBuffer* iface) {
         .looping = playback.playing && playback.looping,
         .lost = buffer->lost(),
         .position = frame * buffer->memory()->format.nBlockAlign,
-        .bytes = static_cast<DWORD>(buffer->memory()->bytes.size()),
+        .bytes = buffer->memory()->size,
         .references = buffer->references(),
         .volume = buffer->volume(),
         .pan = buffer->pan(),
@@ -119,7 +119,7 @@ SoundBufferState sound_buffer_state(IDirectSoundBuffer* iface) {
 std::vector<BYTE> sound_buffer_contents(IDirectSoundBuffer* iface) {
     const Buffer* buffer = dsound::buffer_from(iface);
     if (buffer == nullptr) return {};
-    return buffer->memory()->bytes;
+    return sample_contents(*buffer->memory());
 }
 
 void lose_sound_buffer(IDirectSoundBuffer* iface) {

@@ -37,8 +37,9 @@ double sample_at(const dsound::SampleMemory& memory, std::uint64_t frame, unsign
 void add_buffer(const Buffer& buffer, SoundTime start, std::size_t frames, std::uint32_t rate,
                 std::vector<double>& mix) {
     const Buffer::Playback playback = buffer.playback_at(start);
-    if (!playback.playing || buffer.lost()) return;
     const dsound::SampleMemory& memory = *buffer.memory();
+    // Memory not yet written sounds as silence.
+    if (!playback.playing || buffer.lost() || !memory.written) return;
     const std::uint64_t frame_count = buffer.frame_count();
     const double step = static_cast<double>(buffer.frequency()) / rate;
     const double gain = gain_of(buffer.volume());

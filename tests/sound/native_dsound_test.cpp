@@ -3,9 +3,11 @@
 // refusals each method makes, and the mixer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <functional>
+#include <initializer_list>
 
 #include "platform/mixer.h"
 #include "tests/sound/sound_fixture.h"
@@ -196,6 +198,110 @@ TEST_F(NativeDirectSound, SplitLockHandsOutTwoRegionsAndUnlockWritesBoth) {
     EXPECT_EQ(buffer->Unlock(first, first_bytes, nullptr, 0), DSERR_INVALIDPARAM);
     ASSERT_EQ(buffer->Unlock(first, first_bytes, second, second_bytes), DS_OK);
     EXPECT_EQ(platform::sound_buffer_contents(buffer), samples);
+    EXPECT_EQ(buffer->Release(), 0u);
+}
+
+// A buffer's memory is not filled when it is made. Until something is
+// written it reads and sounds as silence (0x80 for 8-bit samples, 0 for
+// 16-bit), and the first write fills with silence whatever its regions did
+// not reach, so no byte the caller left alone is ever heard.
+TEST_F(NativeDirectSound, UnwrittenBufferReadsAndSoundsAsSilence) {
+    IDirectSoundBuffer* click = make(click_format, 127);
+    IDirectSoundBuffer* loop = make(loop_format, 200);
+    EXPECT_EQ(platform::sound_buffer_contents(click), Bytes(127, 0x80));
+    EXPECT_EQ(platform::sound_buffer_contents(loop), Bytes(200, 0x00));
+    ASSERT_EQ(click->Play(0, 0, DSBPLAY_LOOPING), DS_OK);
+    ASSERT_EQ(loop->Play(0, 0, DSBPLAY_LOOPING), DS_OK);
+    constexpr std::size_t kFrames = 300;
+    std::vector<std::int16_t> out(kFrames * platform::kMixChannels, 1234);
+    platform::mix_sound(out.data(), kFrames, 22050);
+    for (std::size_t i = 0; i < out.size(); ++i) ASSERT_EQ(out[i], 0) << "sample " << i;
+    EXPECT_EQ(click->Release(), 0u);
+    EXPECT_EQ(loop->Release(), 0u);
+}
+
+struct FirstWrite {
+    const char* name;
+    bool sixteen_bits;  // the loop's format and 200 bytes, else the click's and 127
+    DWORD offset;       // the Lock's
+    DWORD bytes;
+    std::uint32_t split;  // the first region's length when the Lock is split, else 0
+    DWORD reported;       // the bytes the caller writes and Unlock reports, over both regions
+    Bytes expected;
+};
+
+std::ostream& operator<<(std::ostream& out, const FirstWrite& row) {
+    return out << row.name;
+}
+
+// The caller's samples: a ramp, its first bytes into the first region and
+// the next into the second.
+const Bytes kWritten = ramp(200);
+
+Bytes written(std::size_t from, std::size_t count) {
+    return Bytes(kWritten.begin() + from, kWritten.begin() + from + count);
+}
+
+Bytes silence(std::size_t count, std::uint8_t level = 0x80) {
+    return Bytes(count, level);
+}
+
+Bytes joined(std::initializer_list<Bytes> parts) {
+    Bytes all;
+    for (const Bytes& part : parts) all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
+const FirstWrite kFirstWrites[] = {
+    {"WholeBuffer", false, 0, 127, 0, 127, written(0, 127)},
+    {"MiddlePart", false, 10, 50, 0, 50, joined({silence(10), written(0, 50), silence(67)})},
+    // 27 bytes to the end, then 23 from the start.
+    {"LockRunningPastTheEnd", false, 100, 50, 0, 50,
+     joined({written(27, 23), silence(77), written(0, 27)})},
+    {"UnlockReportingFewerBytes", false, 0, 127, 0, 60, joined({written(0, 60), silence(67)})},
+    {"SplitLock", false, 0, 127, 30, 127, written(0, 127)},
+    {"SplitLockWithTheSecondRegionUnwritten", false, 0, 127, 30, 30,
+     joined({written(0, 30), silence(97)})},
+    {"SixteenBitMiddlePart", true, 100, 50, 0, 50,
+     joined({silence(100, 0x00), written(0, 50), silence(50, 0x00)})},
+};
+
+class NativeDirectSoundFirstWrite : public NativeDirectSound,
+                                    public ::testing::WithParamInterface<FirstWrite> {};
+
+TEST_P(NativeDirectSoundFirstWrite, FillsWhatItDidNotReachWithSilence) {
+    const FirstWrite& row = GetParam();
+    IDirectSoundBuffer* buffer =
+        row.sixteen_bits ? make(loop_format, 200) : make(click_format, 127);
+    if (row.split != 0) platform::split_locks(row.split, 0, 1);
+    void* first = nullptr;
+    void* second = nullptr;
+    DWORD first_bytes = 0;
+    DWORD second_bytes = 0;
+    ASSERT_EQ(buffer->Lock(row.offset, row.bytes, &first, &first_bytes, &second, &second_bytes, 0),
+              DS_OK);
+    const DWORD first_written = std::min(first_bytes, row.reported);
+    const DWORD second_written = std::min(second_bytes, row.reported - first_written);
+    std::copy_n(kWritten.begin(), first_written, static_cast<BYTE*>(first));
+    std::copy_n(kWritten.begin() + first_written, second_written, static_cast<BYTE*>(second));
+    ASSERT_EQ(buffer->Unlock(first, first_written, second, second_written), DS_OK);
+    EXPECT_EQ(platform::sound_buffer_contents(buffer), row.expected);
+    EXPECT_EQ(buffer->Release(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Locks, NativeDirectSoundFirstWrite, ::testing::ValuesIn(kFirstWrites),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Restoring a lost buffer forgets its samples: a partial write after it
+// leaves silence, not the old samples, where it did not reach.
+TEST_F(NativeDirectSound, RestoredBufferIsUnwrittenAgain) {
+    IDirectSoundBuffer* buffer = make(click_format, 127);
+    write(buffer, ramp(127, 50));
+    platform::lose_sound_buffer(buffer);
+    ASSERT_EQ(buffer->Restore(), DS_OK);
+    EXPECT_EQ(platform::sound_buffer_contents(buffer), silence(127));
+    write(buffer, written(0, 10));
+    EXPECT_EQ(platform::sound_buffer_contents(buffer), joined({written(0, 10), silence(117)}));
     EXPECT_EQ(buffer->Release(), 0u);
 }
 
