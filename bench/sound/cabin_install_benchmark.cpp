@@ -6,9 +6,14 @@
 // platform's), and as the host makes it without a sound device; and the
 // native DirectSound's part alone, making the two empty buffers. The kill
 // after each install, and emptying the logs the host and the platform keep
-// of every call, are left out of the timing.
+// of every call, are left out of the timing: each install is timed alone
+// with the steady clock, as the copy is, rather than by pausing the
+// benchmark's timer, whose every pause and resume asks the system for the
+// process's processor time and would add its own microseconds (and a
+// system call's disturbance of the caches) to each install.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -57,16 +62,23 @@ void forget_calls() {
     host::service_log().clear();
 }
 
+// Runs `work` and records its time as the iteration's.
+template <typename Work>
+void time_iteration(benchmark::State& state, Work work) {
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    const auto end = std::chrono::steady_clock::now();
+    state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+}
+
 void host_install(benchmark::State& state, bool with_device) {
     auto gauge = host::Gauge::open(bench::module_path("cabin_sound"));
     for (auto _ : state) {
         if (!with_device) platform::inject_fault(platform::Fault::DirectSoundCreate);
-        gauge->install();
-        state.PauseTiming();
+        time_iteration(state, [&] { gauge->install(); });
         gauge->kill();
         platform::clear_faults();
         forget_calls();
-        state.ResumeTiming();
     }
 }
 
@@ -78,11 +90,9 @@ void bare_install(benchmark::State& state) {
         return;
     }
     for (auto _ : state) {
-        module->header().install_routine(module->resources());
-        state.PauseTiming();
+        time_iteration(state, [&] { module->header().install_routine(module->resources()); });
         module->header().kill_routine();
         forget_calls();
-        state.ResumeTiming();
     }
 }
 
@@ -97,24 +107,24 @@ void make_buffers(benchmark::State& state) {
     }
     std::vector<IDirectSoundBuffer*> buffers(samples.size(), nullptr);
     for (auto _ : state) {
-        for (std::size_t i = 0; i < samples.size(); ++i) {
-            DSBUFFERDESC1 description = {
-                .dwSize = sizeof(DSBUFFERDESC1),
-                .dwFlags = kSoundBufferFlags,
-                .dwBufferBytes = samples[i].size,
-                .dwReserved = 0,
-                .lpwfxFormat = const_cast<WAVEFORMATEX*>(samples[i].format),
-            };
-            device->CreateSoundBuffer(reinterpret_cast<LPCDSBUFFERDESC>(&description), &buffers[i],
-                                      nullptr);
-        }
-        state.PauseTiming();
+        time_iteration(state, [&] {
+            for (std::size_t i = 0; i < samples.size(); ++i) {
+                DSBUFFERDESC1 description = {
+                    .dwSize = sizeof(DSBUFFERDESC1),
+                    .dwFlags = kSoundBufferFlags,
+                    .dwBufferBytes = samples[i].size,
+                    .dwReserved = 0,
+                    .lpwfxFormat = const_cast<WAVEFORMATEX*>(samples[i].format),
+                };
+                device->CreateSoundBuffer(reinterpret_cast<LPCDSBUFFERDESC>(&description),
+                                          &buffers[i], nullptr);
+            }
+        });
         for (IDirectSoundBuffer*& buffer : buffers) {
             if (buffer != nullptr) buffer->Release();
             buffer = nullptr;
         }
         forget_calls();
-        state.ResumeTiming();
     }
     device->Release();
 }
@@ -152,11 +162,17 @@ void copy_samples_to_fresh_memory(benchmark::State& state) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::RegisterBenchmark("install/host", host_install, true)->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("install/host, no sound device", host_install, false)
+    benchmark::RegisterBenchmark("install/host", host_install, true)
+        ->UseManualTime()
         ->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("install/bare host", bare_install)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("install/host, no sound device", host_install, false)
+        ->UseManualTime()
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("install/bare host", bare_install)
+        ->UseManualTime()
+        ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("native DirectSound making the two buffers", make_buffers)
+        ->UseManualTime()
         ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("memcpy of the samples", copy_samples)
         ->Unit(benchmark::kMicrosecond);
@@ -166,21 +182,21 @@ int main(int argc, char** argv) {
 
     const std::vector<bench::Figure> figures = {
         {.label = "cabin_sound install in the host / memcpy of the samples",
-         .numerator = "install/host",
+         .numerator = "install/host/manual_time",
          .denominator = "memcpy of the samples",
          .goal = bench::Goal::at_most,
          .target = kTarget},
         {.label = "cabin_sound install in the bare host / memcpy of the samples",
-         .numerator = "install/bare host",
+         .numerator = "install/bare host/manual_time",
          .denominator = "memcpy of the samples"},
         {.label = "cabin_sound install in the host / fresh memory and memcpy",
-         .numerator = "install/host",
+         .numerator = "install/host/manual_time",
          .denominator = "fresh memory and memcpy of the samples"},
         {.label = "cabin_sound install without a sound device / memcpy of the samples",
-         .numerator = "install/host, no sound device",
+         .numerator = "install/host, no sound device/manual_time",
          .denominator = "memcpy of the samples"},
         {.label = "native DirectSound making the two buffers / memcpy of the samples",
-         .numerator = "native DirectSound making the two buffers",
+         .numerator = "native DirectSound making the two buffers/manual_time",
          .denominator = "memcpy of the samples"},
     };
     try {
