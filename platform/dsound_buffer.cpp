@@ -93,6 +93,14 @@ DWORD Buffer::position_bytes() const {
     return static_cast<DWORD>(playback.frame) * memory_->format.nBlockAlign;
 }
 
+DWORD Buffer::write_position_bytes() const {
+    const DWORD play = position_bytes();
+    if (!playback_at(sound_clock_now()).playing) return play;
+    const DWORD align = memory_->format.nBlockAlign;
+    const DWORD lead = memory_->format.nAvgBytesPerSec / kWriteLeadDivisor / align * align;
+    return static_cast<DWORD>((std::uint64_t{play} + lead) % memory_->size);
+}
+
 void Buffer::lose() {
     settle();
     playing_ = false;
@@ -154,15 +162,8 @@ HRESULT Buffer::GetCurrentPosition(LPDWORD lpdwCurrentPlayCursor, LPDWORD lpdwCu
     if (lpdwCurrentPlayCursor == nullptr && lpdwCurrentWriteCursor == nullptr) {
         return call.returns(DSERR_INVALIDPARAM);
     }
-    const DWORD play = position_bytes();
-    DWORD write = play;
-    if (playback_at(sound_clock_now()).playing) {
-        const DWORD align = memory_->format.nBlockAlign;
-        const DWORD lead = memory_->format.nAvgBytesPerSec / kWriteLeadDivisor / align * align;
-        write = static_cast<DWORD>((play + lead) % memory_->size);
-    }
-    if (lpdwCurrentPlayCursor != nullptr) *lpdwCurrentPlayCursor = play;
-    if (lpdwCurrentWriteCursor != nullptr) *lpdwCurrentWriteCursor = write;
+    if (lpdwCurrentPlayCursor != nullptr) *lpdwCurrentPlayCursor = position_bytes();
+    if (lpdwCurrentWriteCursor != nullptr) *lpdwCurrentWriteCursor = write_position_bytes();
     return call.returns(DS_OK);
 }
 
@@ -248,7 +249,7 @@ HRESULT Buffer::Lock(DWORD dwOffset, DWORD dwBytes, LPVOID* ppvAudioPtr1, LPDWOR
     const auto size = static_cast<DWORD>(memory_->size);
     DWORD offset = dwOffset;
     DWORD bytes = dwBytes;
-    if ((dwFlags & DSBLOCK_FROMWRITECURSOR) != 0) offset = position_bytes();
+    if ((dwFlags & DSBLOCK_FROMWRITECURSOR) != 0) offset = write_position_bytes();
     if ((dwFlags & DSBLOCK_ENTIREBUFFER) != 0) bytes = size;
     if (offset >= size || bytes == 0 || bytes > size) return call.returns(DSERR_INVALIDPARAM);
     if (lost_) return call.returns(DSERR_BUFFERLOST);

@@ -147,7 +147,8 @@ class Buffer final : public IDirectSoundBuffer, public IDirectSound3DBuffer {
     // Brings the stored state up to the current time: a one-shot buffer that
     // has reached its end is stopped and rewound.
     void settle();
-    DWORD position_bytes() const;
+    DWORD position_bytes() const;        // the play cursor
+    DWORD write_position_bytes() const;  // where writing is safe: ahead of the play cursor
 
     std::string name_;
     Device* device_;

@@ -118,6 +118,30 @@ TEST_F(NativeDirectSound, LoopingBufferPlaysOnAndWraps) {
     EXPECT_EQ(buffer->Release(), 0u);
 }
 
+// A Lock from the write cursor starts where GetCurrentPosition says the
+// write cursor is: 10 ms (220 bytes of the loop) ahead of the play cursor.
+TEST_F(NativeDirectSound, LockFromTheWriteCursorStartsAheadOfThePlayCursor) {
+    IDirectSoundBuffer* buffer = make(loop_format, 2000);
+    void* start = nullptr;
+    DWORD bytes = 0;
+    ASSERT_EQ(buffer->Lock(0, 2, &start, &bytes, nullptr, nullptr, 0), DS_OK);
+    ASSERT_EQ(buffer->Unlock(start, bytes, nullptr, 0), DS_OK);
+    ASSERT_EQ(buffer->Play(0, 0, DSBPLAY_LOOPING), DS_OK);
+    platform::advance_sound_clock(10ms);  // 110 frames
+
+    DWORD play = 0;
+    DWORD write_cursor = 0;
+    ASSERT_EQ(buffer->GetCurrentPosition(&play, &write_cursor), DS_OK);
+    EXPECT_EQ(play, 220u);
+    EXPECT_EQ(write_cursor, 440u);
+    void* region = nullptr;
+    ASSERT_EQ(buffer->Lock(0, 2, &region, &bytes, nullptr, nullptr, DSBLOCK_FROMWRITECURSOR),
+              DS_OK);
+    EXPECT_EQ(static_cast<BYTE*>(region) - static_cast<BYTE*>(start), 440);
+    ASSERT_EQ(buffer->Unlock(region, bytes, nullptr, 0), DS_OK);
+    EXPECT_EQ(buffer->Release(), 0u);
+}
+
 TEST_F(NativeDirectSound, FrequencyChangesTheRateOfPlay) {
     IDirectSoundBuffer* buffer = make(loop_format, 44100);
     ASSERT_EQ(buffer->SetFrequency(22050), DS_OK);
