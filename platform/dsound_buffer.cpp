@@ -150,7 +150,7 @@ HRESULT Buffer::GetCaps(LPDSBCAPS lpDSBufferCaps) {
         return call.returns(DSERR_INVALIDPARAM);
     }
     lpDSBufferCaps->dwFlags = flags_ | DSBCAPS_LOCSOFTWARE;
-    lpDSBufferCaps->dwBufferBytes = static_cast<DWORD>(memory_->size);
+    lpDSBufferCaps->dwBufferBytes = memory_->size;
     lpDSBufferCaps->dwUnlockTransferRate = 0;
     lpDSBufferCaps->dwPlayCpuOverhead = 0;
     return call.returns(DS_OK);
@@ -246,7 +246,7 @@ HRESULT Buffer::Lock(DWORD dwOffset, DWORD dwBytes, LPVOID* ppvAudioPtr1, LPDWOR
     if ((ppvAudioPtr2 == nullptr) != (pdwAudioBytes2 == nullptr)) {
         return call.returns(DSERR_INVALIDPARAM);
     }
-    const auto size = static_cast<DWORD>(memory_->size);
+    const DWORD size = memory_->size;
     DWORD offset = dwOffset;
     DWORD bytes = dwBytes;
     if ((dwFlags & DSBLOCK_FROMWRITECURSOR) != 0) offset = write_position_bytes();

@@ -14,8 +14,8 @@ constexpr BYTE kSilence16Bit = 0x00;
 constexpr WORD kEightBits = 8;
 
 void fill_silence(SampleMemory& memory, DWORD from, DWORD to) {
-    if (from < to)
-        std::fill(memory.bytes.get() + from, memory.bytes.get() + to, silence_of(memory.format));
+    if (from >= to) return;
+    std::fill(memory.bytes.get() + from, memory.bytes.get() + to, silence_of(memory.format));
 }
 
 }  // namespace
