@@ -1,5 +1,7 @@
 #include "host/bitmap.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
 
 namespace host {
@@ -8,7 +10,6 @@ namespace {
 constexpr std::uint32_t kInfoHeaderSize = 40;
 constexpr std::uint32_t kUncompressed = 0;  // BI_RGB
 constexpr std::uint32_t kPaletteEntrySize = 4;
-constexpr std::uint32_t kMaxPaletteColours = 256;
 
 std::uint16_t read16(std::span<const std::uint8_t> bytes, std::size_t at) {
     return static_cast<std::uint16_t>(bytes[at] | (bytes[at + 1] << 8));
@@ -47,14 +48,15 @@ InfoHeader read_header(std::span<const std::uint8_t> bytes) {
     };
 }
 
-std::optional<Bitmap> refuse(std::string* error, std::string reason) {
+std::nullopt_t refuse(std::string* error, std::string reason) {
     if (error != nullptr) *error = std::move(reason);
     return std::nullopt;
 }
 
 }  // namespace
 
-std::optional<Bitmap> parse_bitmap(std::span<const std::uint8_t> bytes, std::string* error) {
+std::optional<BitmapLayout> read_bitmap_layout(std::span<const std::uint8_t> bytes,
+                                               std::string* error) {
     const std::uint64_t size = bytes.size();
     if (size < kInfoHeaderSize) {
         return refuse(error, "resource of " + std::to_string(size) +
@@ -122,31 +124,61 @@ std::optional<Bitmap> parse_bitmap(std::span<const std::uint8_t> bytes, std::str
                           std::to_string(size - pixel_offset) + " after the header and palette");
     }
 
-    Bitmap bitmap{.width = header.width,
-                  .height = static_cast<int>(height),
-                  .bits_per_pixel = header.bits_per_pixel,
+    return BitmapLayout{.width = header.width,
+                        .height = static_cast<int>(height),
+                        .bits_per_pixel = header.bits_per_pixel,
+                        .top_down = top_down,
+                        .palette_at = header.header_size,
+                        .colours = static_cast<std::uint32_t>(colours),
+                        .pixels_at = static_cast<std::size_t>(pixel_offset),
+                        .stride = static_cast<std::size_t>(stride)};
+}
+
+const std::uint8_t* bitmap_row(std::span<const std::uint8_t> bytes, const BitmapLayout& layout,
+                               int y) {
+    // Stored rows run bottom-up unless the height was negative.
+    const int stored_row = layout.top_down ? y : layout.height - 1 - y;
+    return bytes.data() + layout.pixels_at + static_cast<std::size_t>(stored_row) * layout.stride;
+}
+
+bool row_within_palette(const std::uint8_t* row, const BitmapLayout& layout, int y,
+                        std::string* error) {
+    if (layout.colours >= kMaxPaletteColours) return true;  // every byte names an entry
+    std::uint8_t highest = 0;
+    for (int x = 0; x < layout.width; ++x) highest = std::max(highest, row[x]);
+    if (highest < layout.colours) return true;
+    int x = 0;
+    while (row[x] < layout.colours) ++x;
+    if (error != nullptr) {
+        *error = "pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") uses colour " +
+                 std::to_string(row[x]) + " of a " + std::to_string(layout.colours) +
+                 "-colour palette";
+    }
+    return false;
+}
+
+std::optional<Bitmap> parse_bitmap(std::span<const std::uint8_t> bytes, std::string* error) {
+    const std::optional<BitmapLayout> layout = read_bitmap_layout(bytes, error);
+    if (!layout) return std::nullopt;
+    Bitmap bitmap{.width = layout->width,
+                  .height = layout->height,
+                  .bits_per_pixel = layout->bits_per_pixel,
                   .pixels = {}};
     bitmap.pixels.resize(static_cast<std::size_t>(bitmap.width) * bitmap.height);
-    const std::size_t palette = header.header_size;
-    for (int row = 0; row < bitmap.height; ++row) {
-        // Stored rows run bottom-up unless the height was negative.
-        const int stored_row = top_down ? row : bitmap.height - 1 - row;
-        const std::size_t start = pixel_offset + static_cast<std::size_t>(stored_row) * stride;
-        Rgb* out = &bitmap.pixels[static_cast<std::size_t>(row) * bitmap.width];
-        for (int x = 0; x < bitmap.width; ++x) {
-            if (paletted) {
-                const std::uint32_t index = bytes[start + x];
-                if (index >= colours) {
-                    return refuse(error, "pixel (" + std::to_string(x) + ", " +
-                                             std::to_string(row) + ") uses colour " +
-                                             std::to_string(index) + " of a " +
-                                             std::to_string(colours) + "-colour palette");
-                }
-                const std::size_t entry = palette + index * kPaletteEntrySize;  // blue, green, red
-                out[x] = Rgb{bytes[entry + 2], bytes[entry + 1], bytes[entry]};
-            } else {
-                const std::size_t at = start + static_cast<std::size_t>(x) * 3;  // blue, green, red
-                out[x] = Rgb{bytes[at + 2], bytes[at + 1], bytes[at]};
+    const bool paletted = layout->bits_per_pixel == 8;
+    std::array<Rgb, kMaxPaletteColours> palette{};
+    for (std::uint32_t i = 0; paletted && i < layout->colours && i < kMaxPaletteColours; ++i) {
+        palette[i] = palette_colour(bytes, *layout, i);
+    }
+    for (int y = 0; y < bitmap.height; ++y) {
+        const std::uint8_t* in = bitmap_row(bytes, *layout, y);
+        Rgb* out = &bitmap.pixels[static_cast<std::size_t>(y) * bitmap.width];
+        if (paletted) {
+            if (!row_within_palette(in, *layout, y, error)) return std::nullopt;
+            for (int x = 0; x < bitmap.width; ++x) out[x] = palette[in[x]];
+        } else {
+            for (int x = 0; x < bitmap.width; ++x) {
+                out[x] = Rgb{in[3 * x + 2], in[3 * x + 1], in[3 * x]};  // stored blue, green, red
             }
         }
     }

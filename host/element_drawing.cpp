@@ -76,10 +76,18 @@ Affine shifted(Affine m, double dx, double dy) {
     return m;
 }
 
+// The canvas made this size and transparent, in the memory it already has
+// when that is enough.
+void clear_to(Canvas& canvas, int width, int height) {
+    canvas.width = width;
+    canvas.height = height;
+    canvas.pixels.assign(static_cast<std::size_t>(width) * height, kTransparent);
+}
+
 void draw_sprite(const ELEMENT_SPRITE& sprite, ElementState& state, const DrawTarget& target,
                  std::uint32_t brightness) {
-    TextureLevels& card = state.images[0];
-    TextureLevels& window = state.images[1];
+    const TextureLevels& card = state.images[0];
+    const TextureLevels& window = state.images[1];
     if (card.empty()) return;
     const Affine to_canvas = card_map(sprite, state, card.full(), target.placement);
     if (window.empty()) {
@@ -96,12 +104,12 @@ void draw_sprite(const ELEMENT_SPRITE& sprite, ElementState& state, const DrawTa
     const int bottom =
         static_cast<int>(std::ceil(window_map.ty + p.scale_y * window.full().height));
     if (right <= left || bottom <= top) return;
-    Canvas layer(right - left, bottom - top);
-    Canvas mask(right - left, bottom - top);
-    card.draw(layer, shifted(to_canvas, -left, -top));
-    window.draw(mask, shifted(window_map, -left, -top));
-    apply_mask(layer, mask);
-    composite(*target.canvas, layer, left, top, brightness);
+    clear_to(state.card_layer, right - left, bottom - top);
+    clear_to(state.window_mask, right - left, bottom - top);
+    card.draw(state.card_layer, shifted(to_canvas, -left, -top));
+    window.draw(state.window_mask, shifted(window_map, -left, -top));
+    apply_mask(state.card_layer, state.window_mask);
+    composite(*target.canvas, state.card_layer, left, top, brightness);
 }
 
 void draw_element(ELEMENT_HEADER& element, ElementState& state, const DrawTarget& target) {
@@ -142,11 +150,9 @@ void draw_element(ELEMENT_HEADER& element, ElementState& state, const DrawTarget
 
 void draw_elements(GaugeState& state, const DrawTarget& target) {
     if (target.canvas == nullptr) return;
-    for (ELEMENT_HEADER* element : state.elements) {
-        if (target.only != nullptr && target.only != element) continue;
-        if (ElementState* element_state = state.state_of(element)) {
-            draw_element(*element, *element_state, target);
-        }
+    for (std::size_t i = 0; i < state.elements.size(); ++i) {
+        if (target.only != nullptr && target.only != state.elements[i]) continue;
+        draw_element(*state.elements[i], state.states[i], target);
     }
 }
 

@@ -42,15 +42,29 @@ std::vector<std::uint32_t> bitmap_ids(const ELEMENT_HEADER& element) {
     }
 }
 
+// Room for a sprite's card layer and window mask at the face's own size, so
+// that drawing it there, or smaller, allocates nothing.
+void make_room_for_sprite_layers(ElementState& element_state) {
+    if (element_state.images.size() < 2 || element_state.images[1].empty()) return;
+    const Texture& window = element_state.images[1].full();
+    // A box of whole canvas pixels around the window reaches a pixel further.
+    const std::size_t pixels = static_cast<std::size_t>(window.width + 1) * (window.height + 1);
+    element_state.card_layer.pixels.reserve(pixels);
+    element_state.window_mask.pixels.reserve(pixels);
+}
+
 void load_images(GaugeState& state, const ELEMENT_HEADER& element, ElementState& element_state) {
     const bool transparent = (element.image_flags & IMAGE_USE_TRANSPARENCY) != 0;
-    for (std::uint32_t id : bitmap_ids(element)) {
+    element_state.image_ids = bitmap_ids(element);
+    element_state.images.reserve(element_state.image_ids.size());
+    for (std::uint32_t id : element_state.image_ids) {
         std::string problem;
-        auto bitmap = load_resource_bitmap(state.resources, id, &problem);
-        if (!bitmap) state.report(problem);
-        element_state.image_ids.push_back(id);
-        element_state.images.emplace_back(bitmap ? make_texture(*bitmap, transparent) : Texture{});
+        std::optional<Texture> texture =
+            load_resource_texture(state.resources, id, transparent, &problem);
+        if (!texture) state.report(problem);
+        element_state.images.emplace_back(texture ? std::move(*texture) : Texture{});
     }
+    if (element.kind == ELEMENT_SPRITE_KIND) make_room_for_sprite_layers(element_state);
 }
 
 // Where a needle rests before its first update: where the value 0 points.
@@ -132,8 +146,11 @@ void install_elements(GaugeState& state, ELEMENT_HEADER* face, ModuleHandle reso
     state.elements = drawing_order(face, &walk_problems);
     for (const std::string& problem : walk_problems) state.report(problem);
 
-    for (ELEMENT_HEADER* element : state.elements) {
-        ElementState& element_state = state.states[element];
+    state.states.clear();
+    state.states.resize(state.elements.size());
+    for (std::size_t i = 0; i < state.elements.size(); ++i) {
+        ELEMENT_HEADER* element = state.elements[i];
+        ElementState& element_state = state.states[i];
         if (!is_known_kind(element->kind)) {
             state.report("element with bitmap " + std::to_string(element->bitmap_id) + " is of " +
                          kind_name(element->kind) + "; it is not drawn");
@@ -154,10 +171,11 @@ void install_elements(GaugeState& state, ELEMENT_HEADER* face, ModuleHandle reso
     // that the face size the module forms from it is always readable.
     state.face_record = FaceImageRecord{.bitmap_id = face->bitmap_id, .width = 0, .height = 0};
     if (face->kind == ELEMENT_STATIC_IMAGE_KIND) {
-        const ElementState& face_state = state.states[face];
-        if (!face_state.images.empty() && !face_state.images[0].empty()) {
-            state.face_record.width = face_state.images[0].full().width;
-            state.face_record.height = face_state.images[0].full().height;
+        const ElementState* face_state = state.state_of(face);
+        if (face_state != nullptr && !face_state->images.empty() &&
+            !face_state->images[0].empty()) {
+            state.face_record.width = face_state->images[0].full().width;
+            state.face_record.height = face_state->images[0].full().height;
         }
         reinterpret_cast<ELEMENT_STATIC_IMAGE*>(face)->image = &state.face_record;
     } else {
@@ -168,15 +186,16 @@ void install_elements(GaugeState& state, ELEMENT_HEADER* face, ModuleHandle reso
 }
 
 void initialize_elements(GaugeState& state) {
-    for (ELEMENT_HEADER* element : state.elements) {
-        if (element->kind != ELEMENT_NEEDLE_KIND) continue;
-        put_at_rest(reinterpret_cast<const ELEMENT_NEEDLE&>(*element), state.states[element]);
+    for (std::size_t i = 0; i < state.elements.size(); ++i) {
+        if (state.elements[i]->kind != ELEMENT_NEEDLE_KIND) continue;
+        put_at_rest(reinterpret_cast<const ELEMENT_NEEDLE&>(*state.elements[i]), state.states[i]);
     }
 }
 
 void update_elements(GaugeState& state, const VariableStore& store) {
-    for (ELEMENT_HEADER* element : state.elements) {
-        ElementState& element_state = state.states[element];
+    for (std::size_t i = 0; i < state.elements.size(); ++i) {
+        ELEMENT_HEADER* element = state.elements[i];
+        ElementState& element_state = state.states[i];
         switch (element->kind) {
             case ELEMENT_ICON_KIND:
                 update_icon(reinterpret_cast<ELEMENT_ICON&>(*element), element_state, store);
@@ -206,9 +225,9 @@ void kill_elements(GaugeState& state) {
 }
 
 bool needles_settled(const GaugeState& state) {
-    for (const auto& [element, element_state] : state.states) {
-        if (element->kind != ELEMENT_NEEDLE_KIND) continue;
-        if (element_state.needle_angle != element_state.needle_target) return false;
+    for (std::size_t i = 0; i < state.elements.size(); ++i) {
+        if (state.elements[i]->kind != ELEMENT_NEEDLE_KIND) continue;
+        if (state.states[i].needle_angle != state.states[i].needle_target) return false;
     }
     return true;
 }

@@ -1,6 +1,7 @@
 #include "host/gauge_state.h"
 
 #include <algorithm>
+#include <map>
 #include <memory>
 
 namespace host {
@@ -16,8 +17,8 @@ GaugeState* running = nullptr;
 }  // namespace
 
 ElementState* GaugeState::state_of(const ELEMENT_HEADER* element) {
-    const auto found = states.find(element);
-    return found != states.end() ? &found->second : nullptr;
+    const auto found = std::find(elements.begin(), elements.end(), element);
+    return found != elements.end() ? &states[found - elements.begin()] : nullptr;
 }
 
 void GaugeState::report(const std::string& problem) {
@@ -27,6 +28,8 @@ void GaugeState::report(const std::string& problem) {
 }
 
 GaugeState* find_gauge_state(const GAUGEHDR* header) {
+    // A service is mostly called from a routine of the gauge it is about.
+    if (running != nullptr && running->header == header) return running;
     const auto found = registry().find(header);
     return found != registry().end() ? found->second.get() : nullptr;
 }

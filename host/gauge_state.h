@@ -6,7 +6,6 @@
 #pragma once
 
 #include <cstddef>
-#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -44,6 +43,10 @@ struct ElementState {
     double sprite_turn = 0.0;
     double sprite_shift_x = 0.0;
     double sprite_shift_y = 0.0;
+    // Sprites: the card drawn alone and the window disc's cover, kept from
+    // one drawing to the next so that drawing does not allocate.
+    Canvas card_layer;
+    Canvas window_mask;
 };
 
 struct MouseState {
@@ -66,13 +69,14 @@ struct GaugeState {
     ModuleHandle resources = nullptr;
     ELEMENT_HEADER* face = nullptr;
     std::vector<ELEMENT_HEADER*> elements;  // in drawing order
-    std::map<const ELEMENT_HEADER*, ElementState> states;
+    std::vector<ElementState> states;       // states[i] is what the host keeps for elements[i]
     FaceImageRecord face_record{};
     MouseState mouse;
     std::set<const MODULE_VAR*> bound_variables;
     std::vector<std::string> problems;
     const DrawTarget* draw_target = nullptr;
 
+    // Null when the element is not in the installed tree.
     ElementState* state_of(const ELEMENT_HEADER* element);
     // Notes a problem once, however often it happens.
     void report(const std::string& problem);

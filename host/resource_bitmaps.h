@@ -9,6 +9,7 @@
 
 #include "frame/abi.h"
 #include "host/bitmap.h"
+#include "host/texture.h"
 
 namespace host {
 
@@ -16,5 +17,10 @@ namespace host {
 // among the module's resources", "bitmap 1000: width 0 is not positive").
 std::optional<Bitmap> load_resource_bitmap(ModuleHandle resources, std::uint32_t id,
                                            std::string* error);
+
+// The bitmap made a texture as make_texture makes it, read straight from
+// the resource; nothing with the same reason as load_resource_bitmap.
+std::optional<Texture> load_resource_texture(ModuleHandle resources, std::uint32_t id,
+                                             bool transparent_black, std::string* error);
 
 }  // namespace host

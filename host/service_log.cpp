@@ -1,5 +1,7 @@
 #include "host/service_log.h"
 
+#include <algorithm>
+
 namespace host {
 
 std::string_view service_name(Service service) {
@@ -30,6 +32,25 @@ std::string_view service_name(Service service) {
             return "lookup_var";
     }
     return "unknown service";
+}
+
+// The room is taken once, so that recording never allocates.
+ServiceLog::ServiceLog(std::size_t capacity) : capacity_(std::max<std::size_t>(capacity, 2)) {
+    calls_.reserve(capacity_);
+}
+
+void ServiceLog::record(const ServiceCall& call) {
+    if (calls_.size() == capacity_) {
+        const std::size_t older_half = capacity_ / 2;
+        calls_.erase(calls_.begin(), calls_.begin() + static_cast<std::ptrdiff_t>(older_half));
+        dropped_ += older_half;
+    }
+    calls_.push_back(call);
+}
+
+void ServiceLog::clear() {
+    calls_.clear();
+    dropped_ = 0;
 }
 
 std::vector<Service> ServiceLog::services() const {

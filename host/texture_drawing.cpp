@@ -2,13 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
+
+#include "host/pixel_arithmetic.h"
 
 namespace host {
 namespace {
 
-constexpr std::uint32_t kLowLanes = 0x00FF00FF;   // red and blue
-constexpr std::uint32_t kHighLanes = 0xFF00FF00;  // green and alpha
 constexpr int kFractionBits = 16;
 constexpr double kFixedOne = 65536.0;
 // Keeps every fixed-point sum of a row within 32 bits.
@@ -21,44 +22,23 @@ inline std::int32_t to_fixed(double value) {
     return static_cast<std::int32_t>(fixed < 0.0 ? fixed - 0.5 : fixed + 0.5);
 }
 
-inline Pixel dimmed(Pixel p, std::uint32_t brightness) {
-    const std::uint32_t low = (((p & kLowLanes) * brightness) >> 8) & kLowLanes;
-    const std::uint32_t green = (((p & 0x0000FF00) * brightness) >> 8) & 0x0000FF00;
-    return low | green | (p & 0xFF000000);
-}
-
-// The four texels around a sample point weighed by the point's fractions
-// (0 to 255) across and down; the weights add up to 256.
-inline Pixel bilinear(Pixel p00, Pixel p10, Pixel p01, Pixel p11, std::uint32_t fu,
-                      std::uint32_t fv) {
-    const std::uint32_t w11 = (fu * fv + 128) >> 8;
-    const std::uint32_t w10 = fu - w11;
-    const std::uint32_t w01 = fv - w11;
-    const std::uint32_t w00 = 256 - fu - fv + w11;
-    const std::uint32_t low = (((p00 & kLowLanes) * w00 + (p10 & kLowLanes) * w10 +
-                                (p01 & kLowLanes) * w01 + (p11 & kLowLanes) * w11) >>
-                               8) &
-                              kLowLanes;
-    const std::uint32_t high = (((p00 >> 8) & kLowLanes) * w00 + ((p10 >> 8) & kLowLanes) * w10 +
-                                ((p01 >> 8) & kLowLanes) * w01 + ((p11 >> 8) & kLowLanes) * w11) &
-                               kHighLanes;
-    return low | high;
-}
-
-// d = s + d (255 - alpha of s) / 255, with rounding.
-inline void blend_over(Pixel& d, Pixel s) {
-    const std::uint32_t alpha = s >> 24;
-    if (alpha == 0) return;
-    if (alpha == 255) {
-        d = s;
+// n opaque pixels laid on the canvas: copied, or dimmed.
+void copy_span(Pixel* __restrict out, const Pixel* __restrict in, int n, std::uint32_t brightness) {
+    if (brightness >= kFullBrightness) {
+        std::memcpy(out, in, static_cast<std::size_t>(n) * sizeof(Pixel));
         return;
     }
-    const std::uint32_t keep = 255 - alpha;
-    std::uint32_t low = (d & kLowLanes) * keep;
-    low = ((low + ((low >> 8) & kLowLanes) + 0x00800080) >> 8) & kLowLanes;
-    std::uint32_t high = ((d >> 8) & kLowLanes) * keep;
-    high = (high + ((high >> 8) & kLowLanes) + 0x00800080) & kHighLanes;
-    d = s + (low | high);
+    for (int i = 0; i < n; ++i) out[i] = dimmed(in[i], brightness);
+}
+
+// n pixels of any coverage composited over the canvas.
+void blend_span(Pixel* __restrict out, const Pixel* __restrict in, int n,
+                std::uint32_t brightness) {
+    if (brightness >= kFullBrightness) {
+        for (int i = 0; i < n; ++i) out[i] = over(out[i], in[i]);
+        return;
+    }
+    for (int i = 0; i < n; ++i) out[i] = over(out[i], dimmed(in[i], brightness));
 }
 
 // The x range [first, last) of one canvas row on which f(x) = start + step x
@@ -107,7 +87,7 @@ void draw_span(Pixel* __restrict out, int count, const Pixel* __restrict texels,
             s = bilinear(p00, p10, p01, p11, fu, fv);
         }
         if constexpr (kDimmed) s = dimmed(s, brightness);
-        blend_over(out[i], s);
+        out[i] = over(out[i], s);
     }
 }
 
@@ -118,18 +98,26 @@ bool whole_pixel_placement(const Affine& m) {
            std::fabs(m.ty) < kMaxBitmapSide * 4.0;
 }
 
+// Run by run: opaque runs copied whole, partly covering ones blended,
+// transparent pixels skipped.
 void draw_pixel_on_pixel(Canvas& canvas, const Texture& texture, int left, int top,
                          std::uint32_t brightness) {
-    const int x_begin = std::max(0, left), x_end = std::min(canvas.width, left + texture.width);
-    const int y_begin = std::max(0, top), y_end = std::min(canvas.height, top + texture.height);
-    for (int y = y_begin; y < y_end; ++y) {
-        const Pixel* in = &texture.padded[static_cast<std::size_t>(y - top + 1) * texture.stride()];
-        Pixel* out = &canvas.pixels[static_cast<std::size_t>(y) * canvas.width];
-        for (int x = x_begin; x < x_end; ++x) {
-            Pixel s = in[x - left + 1];
-            if (s == 0) continue;
-            if (brightness < kFullBrightness) s = dimmed(s, brightness);
-            blend_over(out[x], s);
+    // The picture's columns and rows that land on the canvas.
+    const int first_column = std::max(0, -left);
+    const int end_column = std::min(texture.width, canvas.width - left);
+    const int first_row = std::max(0, -top);
+    const int end_row = std::min(texture.height, canvas.height - top);
+    for (const PixelRun& run : runs_of_rows(texture.runs, first_row, end_row)) {
+        const int begin = std::max(run.begin, first_column);
+        const int end = std::min(run.begin + run.length, end_column);
+        if (begin >= end) continue;
+        const Pixel* in = texture.row(run.row) + begin;
+        Pixel* out =
+            &canvas.pixels[static_cast<std::size_t>(run.row + top) * canvas.width + left + begin];
+        if (run.opaque) {
+            copy_span(out, in, end - begin, brightness);
+        } else {
+            blend_span(out, in, end - begin, brightness);
         }
     }
 }
@@ -138,7 +126,8 @@ void draw_pixel_on_pixel(Canvas& canvas, const Texture& texture, int left, int t
 
 void draw_texture(Canvas& canvas, const Texture& texture, const Affine& m,
                   std::uint32_t brightness) {
-    if (texture.empty() || canvas.width == 0 || canvas.height == 0) return;
+    // A picture with no pixel that covers anything draws nothing, at any map.
+    if (texture.runs.empty() || canvas.width == 0 || canvas.height == 0) return;
     if (whole_pixel_placement(m)) {
         draw_pixel_on_pixel(canvas, texture, static_cast<int>(m.tx), static_cast<int>(m.ty),
                             brightness);
@@ -211,7 +200,18 @@ void draw_texture(Canvas& canvas, const Texture& texture, const Affine& m,
     }
 }
 
-void TextureLevels::draw(Canvas& canvas, const Affine& to_canvas, std::uint32_t brightness) {
+TextureLevels::TextureLevels(Texture full) {
+    // One level for each halving until a side comes down to one pixel.
+    std::size_t count = 1;
+    for (int side = std::min(full.width, full.height); side > 1; side = (side + 1) / 2) ++count;
+    levels_.reserve(count);
+    levels_.push_back(std::move(full));
+    while (levels_.back().width > 1 && levels_.back().height > 1) {
+        levels_.push_back(half_size(levels_.back()));
+    }
+}
+
+void TextureLevels::draw(Canvas& canvas, const Affine& to_canvas, std::uint32_t brightness) const {
     if (empty()) return;
     // How many canvas pixels one texel spans, on average over both axes.
     const double span =
@@ -220,9 +220,7 @@ void TextureLevels::draw(Canvas& canvas, const Affine& to_canvas, std::uint32_t 
     double factor = 1.0;
     // The level nearest in size, counted in halvings: a reduced copy is used
     // from 1 / sqrt(2) of the full size down.
-    while (span * factor * std::numbers::sqrt2 <= 1.0 && levels_[level].width > 1 &&
-           levels_[level].height > 1) {
-        if (level + 1 == levels_.size()) levels_.push_back(half_size(levels_[level]));
+    while (span * factor * std::numbers::sqrt2 <= 1.0 && level + 1 < levels_.size()) {
         ++level;
         factor *= 2.0;
     }
@@ -233,29 +231,25 @@ void TextureLevels::draw(Canvas& canvas, const Affine& to_canvas, std::uint32_t 
 }
 
 void composite(Canvas& canvas, const Canvas& layer, int x, int y, std::uint32_t brightness) {
-    for (int row = 0; row < layer.height; ++row) {
-        const int cy = y + row;
-        if (cy < 0 || cy >= canvas.height) continue;
-        for (int column = 0; column < layer.width; ++column) {
-            const int cx = x + column;
-            if (cx < 0 || cx >= canvas.width) continue;
-            Pixel s = layer.at(column, row);
-            if (brightness < kFullBrightness) s = dimmed(s, brightness);
-            blend_over(canvas.at(cx, cy), s);
-        }
+    // The layer's columns and rows that land on the canvas.
+    const int first_column = std::max(0, -x);
+    const int end_column = std::min(layer.width, canvas.width - x);
+    const int first_row = std::max(0, -y);
+    const int end_row = std::min(layer.height, canvas.height - y);
+    if (first_column >= end_column) return;
+    for (int row = first_row; row < end_row; ++row) {
+        const Pixel* in = &layer.pixels[static_cast<std::size_t>(row) * layer.width];
+        Pixel* out = &canvas.pixels[static_cast<std::size_t>(y + row) * canvas.width];
+        blend_span(out + (x + first_column), in + first_column, end_column - first_column,
+                   brightness);
     }
 }
 
 void apply_mask(Canvas& layer, const Canvas& mask) {
+    Pixel* __restrict pixels = layer.pixels.data();
+    const Pixel* __restrict shares = mask.pixels.data();
     for (std::size_t i = 0; i < layer.pixels.size(); ++i) {
-        const std::uint32_t share = mask.pixels[i] >> 24;
-        if (share == 255) continue;
-        const Pixel p = layer.pixels[i];
-        std::uint32_t low = (p & kLowLanes) * share;
-        low = ((low + ((low >> 8) & kLowLanes) + 0x00800080) >> 8) & kLowLanes;
-        std::uint32_t high = ((p >> 8) & kLowLanes) * share;
-        high = (high + ((high >> 8) & kLowLanes) + 0x00800080) & kHighLanes;
-        layer.pixels[i] = low | high;
+        pixels[i] = scaled(pixels[i], alpha_of(shares[i]));
     }
 }
 

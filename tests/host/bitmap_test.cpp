@@ -1,7 +1,8 @@
 // Bitmaps as module resources hold them: 8-bit paletted and 24-bit pictures
 // read pixel for pixel (small, odd-sized, asymmetric fixtures in distinct
 // colours, so a flip or a red/blue swap shows), and malformed headers
-// refused with the reason.
+// refused with the reason; read straight into a texture, the same pictures
+// and the same refusals.
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "host/bitmap.h"
+#include "host/texture.h"
 
 namespace {
 
@@ -106,6 +108,28 @@ void expect_pixels(const host::Bitmap& bitmap, const std::vector<Rgb>& expected,
     }
 }
 
+// A texture read straight from the bytes is the one made from the parsed bitmap.
+void expect_same_texture(const std::vector<std::uint8_t>& bytes, bool transparent_black) {
+    SCOPED_TRACE(transparent_black ? "black keyed out" : "black kept");
+    std::string error;
+    const auto bitmap = host::parse_bitmap(bytes, &error);
+    ASSERT_TRUE(bitmap) << error;
+    const auto texture = host::read_texture(bytes, transparent_black, &error);
+    ASSERT_TRUE(texture) << error;
+    const host::Texture expected = host::make_texture(*bitmap, transparent_black);
+    ASSERT_EQ(texture->width, expected.width);
+    ASSERT_EQ(texture->height, expected.height);
+    EXPECT_EQ(texture->padded, expected.padded);
+    ASSERT_EQ(texture->runs.size(), expected.runs.size());
+    for (std::size_t i = 0; i < expected.runs.size(); ++i) {
+        const host::PixelRun& got = texture->runs[i];
+        const host::PixelRun& want = expected.runs[i];
+        EXPECT_TRUE(got.row == want.row && got.begin == want.begin && got.length == want.length &&
+                    got.opaque == want.opaque)
+            << "run " << i;
+    }
+}
+
 struct GoodCase {
     const char* name;
     int bits;
@@ -127,6 +151,17 @@ TEST_P(BitmapReads, EveryPixelInPlace) {
     EXPECT_EQ(bitmap->height, 3);
     EXPECT_EQ(bitmap->bits_per_pixel, c.bits);
     expect_pixels(*bitmap, pixels, 5);
+}
+
+TEST_P(BitmapReads, AsTheSameTextureStraightFromItsBytes) {
+    const GoodCase& c = GetParam();
+    // Pure black among the colours, to be keyed out or kept.
+    std::vector<Rgb> pixels = odd_fixture();
+    pixels[1] = pixels[7] = pixels[8] = Rgb{0, 0, 0};
+    const auto bytes =
+        make_dib({.width = 5, .height = c.top_down ? -3 : 3, .bits = c.bits, .pixels = pixels});
+    expect_same_texture(bytes, true);
+    expect_same_texture(bytes, false);
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, BitmapReads,
@@ -204,6 +239,18 @@ TEST_P(BitmapRefuses, WithTheReason) {
     std::string error;
     EXPECT_FALSE(host::parse_bitmap(bytes, &error));
     EXPECT_NE(error.find(c.reason), std::string::npos) << "reason given: " << error;
+}
+
+TEST_P(BitmapRefuses, AsATextureWithTheSameReason) {
+    const BadCase& c = GetParam();
+    std::vector<Rgb> pixels(15, Rgb{9, 9, 9});
+    for (int i = 0; i < 5; ++i) pixels[i] = Rgb{static_cast<std::uint8_t>(50 * i), 0, 0};
+    auto bytes = make_dib({.width = 5, .height = 3, .bits = 8, .pixels = pixels});
+    c.spoil(bytes);
+    std::string bitmap_error, texture_error;
+    ASSERT_FALSE(host::parse_bitmap(bytes, &bitmap_error));
+    EXPECT_FALSE(host::read_texture(bytes, true, &texture_error));
+    EXPECT_EQ(texture_error, bitmap_error);
 }
 
 INSTANTIATE_TEST_SUITE_P(Fields, BitmapRefuses, ::testing::ValuesIn(kBadCases),

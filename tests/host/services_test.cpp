@@ -1,7 +1,7 @@
 // The panel services as the modules meet them: every call recorded with
-// its arguments, the face record handed to the mouse list, standalone
-// variables bound and refreshed, the variable store and its catalogue, and
-// the cruise defaults of every built module.
+// its arguments (the log keeping the most recent ones), the face record handed to the mouse list,
+// standalone variables bound and refreshed, the variable store and its catalogue, and the cruise
+// defaults of every built module.
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -13,6 +13,7 @@
 #include "host/gauge_state.h"
 #include "host/host_error.h"
 #include "host/panel_services.h"
+#include "host/service_log.h"
 #include "host/variable_catalogue.h"
 #include "host_test_support.h"
 
@@ -91,6 +92,66 @@ TEST_F(Services, AnElementServiceOnATreeNeverInstalledIsRefused) {
     auto gauge = host::Gauge::open(test_module("fixture_elements"));
     EXPECT_EQ(host::panel_services().element_list_update(gauge->face()), 0u);
     EXPECT_EQ(host::panel_services().element_list_install(nullptr, nullptr), 0u);
+}
+
+// A log of eight calls fed `recorded` numbered calls: how many it keeps
+// (always the most recent, in order) and how many it counts as dropped.
+struct BoundCase {
+    std::size_t recorded;
+    std::size_t kept;
+    std::size_t dropped;
+    friend std::ostream& operator<<(std::ostream& out, const BoundCase& c) {
+        return out << c.recorded << " calls recorded";
+    }
+};
+
+constexpr std::size_t kSmallLog = 8;
+
+const BoundCase kBoundCases[] = {
+    {.recorded = 0, .kept = 0, .dropped = 0},      {.recorded = 8, .kept = 8, .dropped = 0},
+    {.recorded = 9, .kept = 5, .dropped = 4},      {.recorded = 12, .kept = 8, .dropped = 4},
+    {.recorded = 13, .kept = 5, .dropped = 8},     {.recorded = 1000, .kept = 8, .dropped = 992},
+    {.recorded = 1001, .kept = 5, .dropped = 996},
+};
+
+class BoundedLog : public ::testing::TestWithParam<BoundCase> {};
+
+TEST_P(BoundedLog, KeepsTheMostRecentCallsInOrderAndCountsTheRest) {
+    const BoundCase& c = GetParam();
+    host::ServiceLog log(kSmallLog);
+    const host::ServiceCall* room = log.calls().data();
+    for (std::uint32_t n = 0; n < c.recorded; ++n) {
+        log.record({.service = Service::element_list_generate, .phase = n});
+    }
+    ASSERT_EQ(log.calls().size(), c.kept);
+    EXPECT_EQ(log.dropped(), c.dropped);
+    for (std::size_t i = 0; i < c.kept; ++i) {
+        EXPECT_EQ(log.calls()[i].phase, c.dropped + i) << "call " << i << " kept";
+    }
+    EXPECT_EQ(log.calls().data(), room) << "recording moved the calls to new memory";
+
+    log.clear();
+    EXPECT_TRUE(log.calls().empty());
+    EXPECT_EQ(log.dropped(), 0u);
+    log.record({.service = Service::lookup_var});
+    EXPECT_EQ(log.services(), std::vector<Service>{Service::lookup_var});
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, BoundedLog, ::testing::ValuesIn(kBoundCases));
+
+// The process's log holds every call of a gauge started from scratch, so a
+// test that reads what install and initialize asked after the needles
+// settle reads them all.
+TEST_F(Services, TheLogHoldsAWholeStartOfEveryBuiltModule) {
+    for (const std::string& path : host_test::built_modules()) {
+        SCOPED_TRACE(host_test::stem_of(path));
+        host::service_log().clear();
+        auto gauge = host::Gauge::open(path);
+        gauge->start();
+        EXPECT_EQ(host::service_log().dropped(), 0u);
+        ASSERT_FALSE(host::service_log().calls().empty());
+        EXPECT_EQ(host::service_log().calls().front().service, Service::element_list_install);
+    }
 }
 
 struct SettingCase {

@@ -1,0 +1,29 @@
+// Where a picture covers anything, found once when the picture is made: the
+// runs of opaque pixels and of partly covering ones, row by row and left to
+// right in each row, the transparent pixels between them left out. A picture
+// placed pixel on pixel is drawn run by run: opaque runs copied whole, partly
+// covering ones blended, the rest skipped.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "host/canvas.h"
+
+namespace host {
+
+struct PixelRun {
+    std::int32_t row;
+    std::int32_t begin;   // the first pixel's column
+    std::int32_t length;  // pixels
+    bool opaque;          // every pixel opaque; else every pixel partly covering
+};
+
+// The runs of `height` rows of `width` pixels, rows `stride` pixels apart.
+std::vector<PixelRun> find_runs(const Pixel* pixels, int width, int height, int stride);
+
+// The runs of rows first_row up to end_row, of runs in the order find_runs gives them.
+std::span<const PixelRun> runs_of_rows(std::span<const PixelRun> runs, int first_row, int end_row);
+
+}  // namespace host

@@ -1,0 +1,254 @@
+// Pictures placed pixel on pixel, drawn run by run, and layers composited
+// row by row, against the same arithmetic done one pixel and one channel at
+// a time: opaque, partly covering and transparent pixels, a picture reaching
+// past each edge of the canvas or missing it, by day and dimmed.
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "host/canvas.h"
+#include "host/pixel_runs.h"
+#include "host/texture.h"
+#include "host/texture_drawing.h"
+
+namespace {
+
+using host::Pixel;
+
+constexpr int kCanvasWidth = 13;
+constexpr int kCanvasHeight = 11;
+constexpr std::uint32_t kDimmed = 77;
+
+// channel x share / 255, rounded as the host rounds.
+std::uint32_t channel_share(std::uint32_t channel, std::uint32_t share) {
+    const std::uint32_t x = channel * share;
+    return (x + (x >> 8) + 128) >> 8;
+}
+
+// s over d, a channel at a time; s of alpha 0 leaves d as it is.
+Pixel over(Pixel d, Pixel s) {
+    const std::uint32_t keep = 255 - (s >> 24);
+    Pixel out = 0;
+    for (int i = 0; i < 4; ++i) {
+        const std::uint32_t shift = 8 * i;
+        out |= (((s >> shift) & 0xFF) + channel_share((d >> shift) & 0xFF, keep)) << shift;
+    }
+    return out;
+}
+
+Pixel dimmed(Pixel p, std::uint32_t brightness) {
+    Pixel out = p & 0xFF000000;
+    for (int i = 0; i < 3; ++i) out |= ((((p >> (8 * i)) & 0xFF) * brightness) >> 8) << (8 * i);
+    return out;
+}
+
+// The canvas as drawing starts: every pixel a different opaque colour.
+host::Canvas patterned_canvas() {
+    host::Canvas canvas(kCanvasWidth, kCanvasHeight);
+    for (int y = 0; y < kCanvasHeight; ++y) {
+        for (int x = 0; x < kCanvasWidth; ++x) {
+            canvas.at(x, y) = host::make_pixel(17 * x + 3, 23 * y + 5, (x * y * 7) % 256);
+        }
+    }
+    return canvas;
+}
+
+// 9 x 7 in distinct colours with pure black in runs of one and more, a row
+// of black alone, and black reaching the edges.
+host::Bitmap keyed_bitmap() {
+    host::Bitmap bitmap{.width = 9, .height = 7, .bits_per_pixel = 24, .pixels = {}};
+    for (int y = 0; y < bitmap.height; ++y) {
+        for (int x = 0; x < bitmap.width; ++x) {
+            const bool black = y == 3 || (x + 2 * y) % 5 == 0 || (y == 5 && x > 4);
+            bitmap.pixels.push_back(black ? host::Rgb{0, 0, 0}
+                                          : host::Rgb{static_cast<std::uint8_t>(20 + 25 * x),
+                                                      static_cast<std::uint8_t>(200 - 30 * y),
+                                                      static_cast<std::uint8_t>(90 + x * y)});
+        }
+    }
+    return bitmap;
+}
+
+struct Picture {
+    const char* name;
+    host::Texture (*make)();
+};
+
+const Picture kPictures[] = {
+    {"opaque_and_keyed", [] { return host::make_texture(keyed_bitmap(), true); }},
+    {"black_kept", [] { return host::make_texture(keyed_bitmap(), false); }},
+    // Halving averages keyed pixels in: alphas between 0 and 255.
+    {"partly_covering", [] { return host::half_size(host::make_texture(keyed_bitmap(), true)); }},
+    {"all_transparent",
+     [] {
+         host::Bitmap black{.width = 4, .height = 3, .bits_per_pixel = 8, .pixels = {}};
+         black.pixels.assign(12, host::Rgb{0, 0, 0});
+         return host::make_texture(black, true);
+     }},
+};
+
+struct PlacedCase {
+    const char* name;
+    int left;
+    int top;
+};
+
+const PlacedCase kPlaces[] = {
+    {"inside", 2, 3},          {"corner", 0, 0},        {"past_left_and_top", -4, -2},
+    {"past_right", 9, 1},      {"past_bottom", 3, 8},   {"past_right_and_bottom", 11, 9},
+    {"left_of_canvas", -9, 2}, {"below_canvas", 1, 11},
+};
+
+struct DrawCase {
+    Picture picture;
+    PlacedCase place;
+    std::uint32_t brightness;
+};
+
+std::ostream& operator<<(std::ostream& out, const DrawCase& c) {
+    return out << c.picture.name << " " << c.place.name << " at brightness " << c.brightness;
+}
+
+std::vector<DrawCase> draw_cases() {
+    std::vector<DrawCase> cases;
+    for (const Picture& picture : kPictures) {
+        for (const PlacedCase& place : kPlaces) {
+            for (std::uint32_t brightness : {host::kFullBrightness, kDimmed}) {
+                cases.push_back({picture, place, brightness});
+            }
+        }
+    }
+    return cases;
+}
+
+class PixelOnPixel : public ::testing::TestWithParam<DrawCase> {};
+
+TEST_P(PixelOnPixel, DrawsEveryPixelOverWhatLiesUnder) {
+    const DrawCase& c = GetParam();
+    const host::Texture texture = c.picture.make();
+    host::Canvas canvas = patterned_canvas();
+    host::Canvas expected = canvas;
+    for (int y = 0; y < texture.height; ++y) {
+        for (int x = 0; x < texture.width; ++x) {
+            const int cx = c.place.left + x, cy = c.place.top + y;
+            if (cx < 0 || cy < 0 || cx >= kCanvasWidth || cy >= kCanvasHeight) continue;
+            Pixel s = texture.texel(x, y);
+            if (c.brightness < host::kFullBrightness) s = dimmed(s, c.brightness);
+            expected.at(cx, cy) = over(expected.at(cx, cy), s);
+        }
+    }
+    host::draw_texture(canvas, texture,
+                       host::Affine{.xx = 1.0,
+                                    .xy = 0.0,
+                                    .tx = static_cast<double>(c.place.left),
+                                    .yx = 0.0,
+                                    .yy = 1.0,
+                                    .ty = static_cast<double>(c.place.top)},
+                       c.brightness);
+    for (int y = 0; y < kCanvasHeight; ++y) {
+        for (int x = 0; x < kCanvasWidth; ++x) {
+            ASSERT_EQ(canvas.at(x, y), expected.at(x, y))
+                << "canvas pixel (" << x << ", " << y << ")";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, PixelOnPixel, ::testing::ValuesIn(draw_cases()),
+                         [](const auto& info) {
+                             return std::string(info.param.picture.name) + "_" +
+                                    info.param.place.name + "_" +
+                                    std::to_string(info.param.brightness);
+                         });
+
+TEST(PixelRuns, CoverEveryPixelThatCoversAnythingOnceByItsCoverage) {
+    for (const Picture& picture : kPictures) {
+        SCOPED_TRACE(picture.name);
+        const host::Texture texture = picture.make();
+        std::vector<int> covered(static_cast<std::size_t>(texture.width) * texture.height, 0);
+        int previous_row = 0, previous_end = 0;
+        for (const host::PixelRun& run : texture.runs) {
+            ASSERT_GT(run.length, 0);
+            // In order: down the rows, left to right within one, never touching.
+            ASSERT_TRUE(run.row > previous_row ||
+                        (run.row == previous_row && run.begin >= previous_end))
+                << "run at (" << run.begin << ", " << run.row << ")";
+            previous_row = run.row;
+            previous_end = run.begin + run.length;
+            for (int x = run.begin; x < run.begin + run.length; ++x) {
+                const std::uint32_t alpha = host::alpha_of(texture.texel(x, run.row));
+                EXPECT_EQ(alpha == 255, run.opaque) << "pixel (" << x << ", " << run.row << ")";
+                ++covered[static_cast<std::size_t>(run.row) * texture.width + x];
+            }
+        }
+        for (int y = 0; y < texture.height; ++y) {
+            for (int x = 0; x < texture.width; ++x) {
+                const bool covers = host::alpha_of(texture.texel(x, y)) != 0;
+                EXPECT_EQ(covered[static_cast<std::size_t>(y) * texture.width + x], covers ? 1 : 0)
+                    << "pixel (" << x << ", " << y << ")";
+            }
+        }
+    }
+}
+
+// A 6 x 5 layer of every kind of coverage.
+host::Canvas layer() {
+    host::Canvas layer(6, 5);
+    for (int y = 0; y < layer.height; ++y) {
+        for (int x = 0; x < layer.width; ++x) {
+            const std::uint32_t alpha = (x * 61 + y * 37) % 256;
+            const std::uint32_t colour = alpha * (x + 1) / 7;  // never above its alpha
+            layer.at(x, y) = host::make_pixel(colour, alpha / 2, alpha - colour / 3, alpha);
+        }
+    }
+    return layer;
+}
+
+TEST(Layers, CompositeOverTheCanvasWhereverTheyLie) {
+    for (const PlacedCase& place : kPlaces) {
+        for (std::uint32_t brightness : {host::kFullBrightness, kDimmed}) {
+            SCOPED_TRACE(std::string(place.name) + " at brightness " + std::to_string(brightness));
+            const host::Canvas top = layer();
+            host::Canvas canvas = patterned_canvas();
+            host::Canvas expected = canvas;
+            for (int y = 0; y < top.height; ++y) {
+                for (int x = 0; x < top.width; ++x) {
+                    const int cx = place.left + x, cy = place.top + y;
+                    if (cx < 0 || cy < 0 || cx >= kCanvasWidth || cy >= kCanvasHeight) continue;
+                    Pixel s = top.at(x, y);
+                    if (brightness < host::kFullBrightness) s = dimmed(s, brightness);
+                    expected.at(cx, cy) = over(expected.at(cx, cy), s);
+                }
+            }
+            host::composite(canvas, top, place.left, place.top, brightness);
+            EXPECT_EQ(canvas.pixels, expected.pixels);
+        }
+    }
+}
+
+TEST(Layers, AMaskKeepsOfEachPixelTheShareItsAlphaGives) {
+    host::Canvas masked = layer();
+    const host::Canvas original = masked;
+    host::Canvas mask = patterned_canvas();
+    mask.width = masked.width, mask.height = masked.height;
+    mask.pixels.resize(masked.pixels.size());
+    for (std::size_t i = 0; i < mask.pixels.size(); ++i) {
+        mask.pixels[i] = (mask.pixels[i] & 0x00FFFFFF) | (static_cast<Pixel>(i * 53 % 256) << 24);
+    }
+    mask.pixels[0] |= 0xFF000000;  // a share of 255 and one of 0
+    mask.pixels[1] &= 0x00FFFFFF;
+    host::apply_mask(masked, mask);
+    for (std::size_t i = 0; i < masked.pixels.size(); ++i) {
+        const std::uint32_t share = mask.pixels[i] >> 24;
+        Pixel expected = 0;
+        for (int c = 0; c < 4; ++c) {
+            expected |= channel_share((original.pixels[i] >> (8 * c)) & 0xFF, share) << (8 * c);
+        }
+        EXPECT_EQ(masked.pixels[i], expected) << "pixel " << i << ", share " << share;
+    }
+}
+
+}  // namespace
