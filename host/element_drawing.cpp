@@ -86,8 +86,8 @@ void clear_to(Canvas& canvas, int width, int height) {
 
 void draw_sprite(const ELEMENT_SPRITE& sprite, ElementState& state, const DrawTarget& target,
                  std::uint32_t brightness) {
-    const TextureLevels& card = state.images[0];
-    const TextureLevels& window = state.images[1];
+    TextureLevels& card = state.images[0];
+    TextureLevels& window = state.images[1];
     if (card.empty()) return;
     const Affine to_canvas = card_map(sprite, state, card.full(), target.placement);
     if (window.empty()) {

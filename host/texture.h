@@ -19,8 +19,11 @@ namespace host {
 struct Texture {
     int width = 0;
     int height = 0;
-    std::vector<Pixel> padded;   // (width + 2) x (height + 2), the border transparent
-    std::vector<PixelRun> runs;  // of the picture's own pixels, the border left out
+    std::vector<Pixel> padded;  // (width + 2) x (height + 2), the border transparent
+    // Of the picture's own pixels, the border left out: what drawing reads to
+    // know where the picture covers anything (find_runs, for a texture made
+    // by hand).
+    std::vector<PixelRun> runs;
 
     int stride() const { return width + 2; }
     Pixel texel(int x, int y) const {

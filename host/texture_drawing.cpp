@@ -200,18 +200,7 @@ void draw_texture(Canvas& canvas, const Texture& texture, const Affine& m,
     }
 }
 
-TextureLevels::TextureLevels(Texture full) {
-    // One level for each halving until a side comes down to one pixel.
-    std::size_t count = 1;
-    for (int side = std::min(full.width, full.height); side > 1; side = (side + 1) / 2) ++count;
-    levels_.reserve(count);
-    levels_.push_back(std::move(full));
-    while (levels_.back().width > 1 && levels_.back().height > 1) {
-        levels_.push_back(half_size(levels_.back()));
-    }
-}
-
-void TextureLevels::draw(Canvas& canvas, const Affine& to_canvas, std::uint32_t brightness) const {
+void TextureLevels::draw(Canvas& canvas, const Affine& to_canvas, std::uint32_t brightness) {
     if (empty()) return;
     // How many canvas pixels one texel spans, on average over both axes.
     const double span =
@@ -220,7 +209,9 @@ void TextureLevels::draw(Canvas& canvas, const Affine& to_canvas, std::uint32_t 
     double factor = 1.0;
     // The level nearest in size, counted in halvings: a reduced copy is used
     // from 1 / sqrt(2) of the full size down.
-    while (span * factor * std::numbers::sqrt2 <= 1.0 && level + 1 < levels_.size()) {
+    while (span * factor * std::numbers::sqrt2 <= 1.0 && levels_[level].width > 1 &&
+           levels_[level].height > 1) {
+        if (level + 1 == levels_.size()) levels_.push_back(half_size(levels_[level]));
         ++level;
         factor *= 2.0;
     }

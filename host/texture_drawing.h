@@ -25,20 +25,20 @@ inline constexpr std::uint32_t kFullBrightness = 256;
 void draw_texture(Canvas& canvas, const Texture& texture, const Affine& to_canvas,
                   std::uint32_t brightness = kFullBrightness);
 
-// A texture with its reductions by two, four, ... down to a side of one
-// pixel, all made with it, so that a picture drawn at 1 / sqrt(2) of its size
-// or less is filtered from the reduced copy nearest in size and drawing
-// never allocates.
+// A texture with its reductions, so that a picture drawn at 1 / sqrt(2) of
+// its size or less is filtered from the reduced copy nearest in size. Each
+// reduction is made once, the first time a drawing needs it, and kept: the
+// install makes none, and a picture drawn again at a size it has been drawn
+// at allocates nothing.
 class TextureLevels {
   public:
     TextureLevels() = default;
-    explicit TextureLevels(Texture full);
+    explicit TextureLevels(Texture full) { levels_.push_back(std::move(full)); }
 
     const Texture& full() const { return levels_.front(); }
     bool empty() const { return levels_.empty() || levels_.front().empty(); }
     // Draws through the level whose pixels come nearest one canvas pixel.
-    void draw(Canvas& canvas, const Affine& to_canvas,
-              std::uint32_t brightness = kFullBrightness) const;
+    void draw(Canvas& canvas, const Affine& to_canvas, std::uint32_t brightness = kFullBrightness);
 
   private:
     std::vector<Texture> levels_;
