@@ -11,6 +11,16 @@
 
 #include "host/canvas.h"
 
+// A loop over runs of pixels marked with this is built for each vector width
+// the processor may offer (512, 256 and 128 bits) and the widest the machine
+// has is chosen when the program loads. Only where the loader can choose: an
+// x86-64 ELF program built by GCC; elsewhere it is built once, as usual.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && defined(__ELF__)
+#define HOST_PIXEL_LOOP __attribute__((target_clones("avx512f", "avx2", "default")))
+#else
+#define HOST_PIXEL_LOOP
+#endif
+
 namespace host {
 
 inline constexpr std::uint32_t kLowLanes = 0x00FF00FF;   // red and blue

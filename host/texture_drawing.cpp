@@ -23,7 +23,8 @@ inline std::int32_t to_fixed(double value) {
 }
 
 // n opaque pixels laid on the canvas: copied, or dimmed.
-void copy_span(Pixel* __restrict out, const Pixel* __restrict in, int n, std::uint32_t brightness) {
+HOST_PIXEL_LOOP void copy_span(Pixel* __restrict out, const Pixel* __restrict in, int n,
+                               std::uint32_t brightness) {
     if (brightness >= kFullBrightness) {
         std::memcpy(out, in, static_cast<std::size_t>(n) * sizeof(Pixel));
         return;
@@ -32,8 +33,8 @@ void copy_span(Pixel* __restrict out, const Pixel* __restrict in, int n, std::ui
 }
 
 // n pixels of any coverage composited over the canvas.
-void blend_span(Pixel* __restrict out, const Pixel* __restrict in, int n,
-                std::uint32_t brightness) {
+HOST_PIXEL_LOOP void blend_span(Pixel* __restrict out, const Pixel* __restrict in, int n,
+                                std::uint32_t brightness) {
     if (brightness >= kFullBrightness) {
         for (int i = 0; i < n; ++i) out[i] = over(out[i], in[i]);
         return;
@@ -236,12 +237,18 @@ void composite(Canvas& canvas, const Canvas& layer, int x, int y, std::uint32_t 
     }
 }
 
-void apply_mask(Canvas& layer, const Canvas& mask) {
+HOST_PIXEL_LOOP void apply_mask(Canvas& layer, const Canvas& mask) {
     Pixel* __restrict pixels = layer.pixels.data();
     const Pixel* __restrict shares = mask.pixels.data();
     for (std::size_t i = 0; i < layer.pixels.size(); ++i) {
         pixels[i] = scaled(pixels[i], alpha_of(shares[i]));
     }
+}
+
+HOST_PIXEL_LOOP void fill(Canvas& canvas, Pixel colour) {
+    Pixel* const pixels = canvas.pixels.data();
+    const std::size_t count = canvas.pixels.size();
+    for (std::size_t i = 0; i < count; ++i) pixels[i] = colour;
 }
 
 }  // namespace host

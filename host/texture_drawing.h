@@ -51,4 +51,7 @@ void composite(Canvas& canvas, const Canvas& layer, int x, int y,
 // Keeps of each layer pixel the share the mask's alpha gives.
 void apply_mask(Canvas& layer, const Canvas& mask);
 
+// Every pixel of the canvas set to one colour, several pixels a store.
+void fill(Canvas& canvas, Pixel colour);
+
 }  // namespace host

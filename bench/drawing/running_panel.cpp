@@ -6,6 +6,7 @@
 #include "bench/support/native_modules.h"
 #include "host/host_error.h"
 #include "host/panel_config.h"
+#include "host/texture_drawing.h"
 
 namespace bench {
 
@@ -47,8 +48,7 @@ RunningPanel RunningPanel::single(const std::string& deliverable) {
 }
 
 void RunningPanel::frame(host::Canvas& canvas) {
-    std::fill(canvas.pixels.begin(), canvas.pixels.end(),
-              host::make_pixel(background_.r, background_.g, background_.b));
+    host::fill(canvas, host::make_pixel(background_.r, background_.g, background_.b));
     for (RunningGauge& running : gauges_) {
         running.gauge->update();
         running.gauge->generate();

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/canvas.h"
@@ -248,6 +249,16 @@ TEST(Layers, AMaskKeepsOfEachPixelTheShareItsAlphaGives) {
             expected |= channel_share((original.pixels[i] >> (8 * c)) & 0xFF, share) << (8 * c);
         }
         EXPECT_EQ(masked.pixels[i], expected) << "pixel " << i << ", share " << share;
+    }
+}
+
+TEST(Layers, AFillSetsEveryPixelWhateverTheCountLeftOverAfterWholeVectors) {
+    constexpr Pixel kColour = host::make_pixel(12, 34, 56);
+    for (const auto& [width, height] : {std::pair{0, 0}, {1, 1}, {7, 1}, {17, 3}, {33, 5}}) {
+        host::Canvas canvas(width, height, host::make_pixel(1, 2, 3, 4));
+        host::fill(canvas, kColour);
+        EXPECT_EQ(canvas.pixels, std::vector<Pixel>(canvas.pixels.size(), kColour))
+            << width << " x " << height;
     }
 }
 
