@@ -27,9 +27,13 @@ void bind_variables(MODULE_VAR* const* variables) {
 
 }  // namespace
 
-PANEL_SERVICES* services() { return ImportTable.services.pointer; }
+PANEL_SERVICES* services() {
+    return ImportTable.services.pointer;
+}
 
-void GAUGE_CALL query_routine() { services()->element_list_query(*gauge_header.element_list); }
+void GAUGE_CALL query_routine() {
+    services()->element_list_query(*gauge_header.element_list);
+}
 
 void GAUGE_CALL install_routine(ModuleHandle resources) {
     ELEMENT_HEADER* face = *gauge_module.head_element;
@@ -47,13 +51,17 @@ void GAUGE_CALL initialize_routine() {
     bind_variables(gauge_module.bind_at_initialize);
 }
 
-void GAUGE_CALL update_routine() { services()->element_list_update(*gauge_module.head_element); }
+void GAUGE_CALL update_routine() {
+    services()->element_list_update(*gauge_module.head_element);
+}
 
 void GAUGE_CALL generate_routine(std::uint32_t phase) {
     services()->element_list_generate(*gauge_module.head_element, phase);
 }
 
-void GAUGE_CALL draw_routine() { services()->element_list_plot(*gauge_module.head_element); }
+void GAUGE_CALL draw_routine() {
+    services()->element_list_plot(*gauge_module.head_element);
+}
 
 void GAUGE_CALL kill_routine() {
     if (gauge_module.kill_addition != nullptr) gauge_module.kill_addition();
