@@ -57,6 +57,19 @@ std::vector<PixelRun> find_runs(const Pixel* pixels, int width, int height, int 
     return runs;
 }
 
+RunBounds bounds_of(std::span<const PixelRun> runs) {
+    if (runs.empty()) return {};
+    RunBounds bounds{.left = runs.front().begin,
+                     .top = runs.front().row,
+                     .right = runs.front().begin + runs.front().length,
+                     .bottom = runs.back().row + 1};
+    for (const PixelRun& run : runs) {
+        bounds.left = std::min(bounds.left, run.begin);
+        bounds.right = std::max(bounds.right, run.begin + run.length);
+    }
+    return bounds;
+}
+
 std::span<const PixelRun> runs_of_rows(std::span<const PixelRun> runs, int first_row, int end_row) {
     const auto before = [](const PixelRun& run, int row) { return run.row < row; };
     const auto first = std::lower_bound(runs.begin(), runs.end(), first_row, before);

@@ -20,8 +20,19 @@ struct PixelRun {
     bool opaque;          // every pixel opaque; else every pixel partly covering
 };
 
+// The smallest box holding every run: columns [left, right), rows
+// [top, bottom). All zero when there is no run.
+struct RunBounds {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+};
+
 // The runs of `height` rows of `width` pixels, rows `stride` pixels apart.
 std::vector<PixelRun> find_runs(const Pixel* pixels, int width, int height, int stride);
+
+RunBounds bounds_of(std::span<const PixelRun> runs);
 
 // The runs of rows first_row up to end_row, of runs in the order find_runs gives them.
 std::span<const PixelRun> runs_of_rows(std::span<const PixelRun> runs, int first_row, int end_row);

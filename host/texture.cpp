@@ -10,7 +10,7 @@ namespace {
 
 // A texture of this size, every pixel transparent.
 Texture blank_texture(int width, int height) {
-    Texture texture{.width = width, .height = height, .padded = {}, .runs = {}};
+    Texture texture{.width = width, .height = height, .padded = {}, .runs = {}, .cover = {}};
     texture.padded.assign(static_cast<std::size_t>(texture.stride()) * (height + 2), kTransparent);
     return texture;
 }
@@ -18,6 +18,7 @@ Texture blank_texture(int width, int height) {
 void find_texture_runs(Texture& texture) {
     if (texture.empty()) return;
     texture.runs = find_runs(texture.row(0), texture.width, texture.height, texture.stride());
+    texture.cover = bounds_of(texture.runs);
 }
 
 Pixel texel_of(Rgb colour, bool transparent_black) {

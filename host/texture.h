@@ -24,6 +24,8 @@ struct Texture {
     // know where the picture covers anything (find_runs, for a texture made
     // by hand).
     std::vector<PixelRun> runs;
+    // The box around the runs: outside it the picture covers nothing.
+    RunBounds cover;
 
     int stride() const { return width + 2; }
     Pixel texel(int x, int y) const {

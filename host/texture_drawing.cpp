@@ -5,13 +5,13 @@
 #include <cstring>
 #include <numbers>
 
+#include "host/bilinear_span.h"
 #include "host/pixel_arithmetic.h"
 
 namespace host {
 namespace {
 
-constexpr int kFractionBits = 16;
-constexpr double kFixedOne = 65536.0;
+constexpr double kFixedOne = 1 << kSpanFractionBits;
 // Keeps every fixed-point sum of a row within 32 bits.
 constexpr double kMaxTexelsPerPixel = 4096.0;
 
@@ -58,38 +58,15 @@ void narrow_span(double start, double step, double inverse, double limit, double
 }
 
 // Narrows [begin, end) to the steps k at which start + step k lies in
-// [0, max]; the floating-point span is at most a step or two wide of it.
-void keep_inside(std::int32_t start, std::int32_t step, std::int32_t max, int& begin, int& end) {
+// [min, max]; the floating-point span is at most a step or two wide of it.
+void keep_inside(std::int32_t start, std::int32_t step, std::int32_t min, std::int32_t max,
+                 int& begin, int& end) {
     const auto inside = [&](int k) {
         const std::int64_t at = start + static_cast<std::int64_t>(step) * k;
-        return at >= 0 && at <= max;
+        return at >= min && at <= max;
     };
     while (begin < end && !inside(begin)) ++begin;
     while (end > begin && !inside(end - 1)) --end;
-}
-
-struct SpanWalk {
-    std::int32_t u, v, du, dv;  // 16.16 sample positions in the padded texture
-};
-
-// One row of the canvas: each pixel blends the bilinear sample at (u, v).
-template <bool kDimmed>
-void draw_span(Pixel* __restrict out, int count, const Pixel* __restrict texels, int stride,
-               SpanWalk walk, std::uint32_t brightness) {
-    std::int32_t u = walk.u, v = walk.v;
-    for (int i = 0; i < count; ++i, u += walk.du, v += walk.dv) {
-        const Pixel* p = texels + (v >> kFractionBits) * stride + (u >> kFractionBits);
-        const Pixel p00 = p[0], p10 = p[1], p01 = p[stride], p11 = p[stride + 1];
-        if ((p00 | p10 | p01 | p11) == 0) continue;
-        Pixel s = p00;
-        if (p10 != p00 || p01 != p00 || p11 != p00) {  // inside an even area: nothing to filter
-            const std::uint32_t fu = (static_cast<std::uint32_t>(u) >> 8) & 0xFF;
-            const std::uint32_t fv = (static_cast<std::uint32_t>(v) >> 8) & 0xFF;
-            s = bilinear(p00, p10, p01, p11, fu, fv);
-        }
-        if constexpr (kDimmed) s = dimmed(s, brightness);
-        out[i] = over(out[i], s);
-    }
 }
 
 // A picture placed pixel on pixel: no filtering to do.
@@ -141,12 +118,14 @@ void draw_texture(Canvas& canvas, const Texture& texture, const Affine& m,
     const double ux = m.yy / det, uy = -m.xy / det;
     const double vx = -m.yx / det, vy = m.xx / det;
 
-    // The canvas rows and columns the texture (with its border) can reach.
+    // The canvas rows and columns the pixels that cover anything (with a
+    // pixel around them, which filtering spreads them into) can reach.
+    const RunBounds& cover = texture.cover;
     double min_x = 1e300, max_x = -1e300, min_y = 1e300, max_y = -1e300;
-    const double corners[4][2] = {{-1.0, -1.0},
-                                  {texture.width + 1.0, -1.0},
-                                  {-1.0, texture.height + 1.0},
-                                  {texture.width + 1.0, texture.height + 1.0}};
+    const double corners[4][2] = {{cover.left - 1.0, cover.top - 1.0},
+                                  {cover.right + 1.0, cover.top - 1.0},
+                                  {cover.left - 1.0, cover.bottom + 1.0},
+                                  {cover.right + 1.0, cover.bottom + 1.0}};
     for (const auto& c : corners) {
         const double x = m.xx * c[0] + m.xy * c[1] + m.tx;
         const double y = m.yx * c[0] + m.yy * c[1] + m.ty;
@@ -160,9 +139,14 @@ void draw_texture(Canvas& canvas, const Texture& texture, const Affine& m,
     const int column_end = std::min(canvas.width, static_cast<int>(std::ceil(max_x)) + 1);
 
     // Sample positions in the padded texture, where texel centres are whole
-    // numbers: s = inverse(pixel centre) - 0.5 + 1.
-    const double u_limit = texture.width + 1.0;
-    const double v_limit = texture.height + 1.0;
+    // numbers: s = inverse(pixel centre) - 0.5 + 1. A sample blends the
+    // texels floor(s) and floor(s) + 1 of each axis, so it takes something
+    // from the cover (padded columns left + 1 to right) only for s in
+    // [left, right + 1), and likewise for rows.
+    const double u_low = cover.left, u_limit = cover.right + 1.0;
+    const double v_low = cover.top, v_limit = cover.bottom + 1.0;
+    const std::int32_t u_min = static_cast<std::int32_t>(u_low * kFixedOne);
+    const std::int32_t v_min = static_cast<std::int32_t>(v_low * kFixedOne);
     const std::int32_t u_max = static_cast<std::int32_t>(u_limit * kFixedOne) - 1;
     const std::int32_t v_max = static_cast<std::int32_t>(v_limit * kFixedOne) - 1;
     // So far reduced that the picture is lost in a pixel or two: nothing to draw.
@@ -171,33 +155,28 @@ void draw_texture(Canvas& canvas, const Texture& texture, const Affine& m,
     const std::int32_t dv = to_fixed(vx);
     const double u_inverse = ux != 0.0 ? 1.0 / ux : 0.0;
     const double v_inverse = vx != 0.0 ? 1.0 / vx : 0.0;
-    const int stride = texture.stride();
-    const Pixel* texels = texture.padded.data();
+    const SpanSource source{.texels = texture.padded.data(), .stride = texture.stride()};
 
     for (int y = row_begin; y < row_end; ++y) {
         const double cy = y + 0.5 - m.ty;
         const double u0 = ux * (0.5 - m.tx) + uy * cy + 0.5;
         const double v0 = vx * (0.5 - m.tx) + vy * cy + 0.5;
         double first = column_begin, last = column_end;
-        narrow_span(u0, ux, u_inverse, u_limit, first, last);
-        narrow_span(v0, vx, v_inverse, v_limit, first, last);
+        narrow_span(u0 - u_low, ux, u_inverse, u_limit - u_low, first, last);
+        narrow_span(v0 - v_low, vx, v_inverse, v_limit - v_low, first, last);
         if (!(first < last)) continue;
         int x_begin = std::max(column_begin, static_cast<int>(std::floor(first)));
         int x_end = std::min(column_end, static_cast<int>(std::ceil(last)));
         const std::int32_t u = to_fixed(u0 + ux * x_begin);
         const std::int32_t v = to_fixed(v0 + vx * x_begin);
-        // Only the pixels whose sample lies inside the padded texture.
+        // Only the pixels whose sample takes something from the cover.
         int k_begin = 0, k_end = x_end - x_begin;
-        keep_inside(u, du, u_max, k_begin, k_end);
-        keep_inside(v, dv, v_max, k_begin, k_end);
+        keep_inside(u, du, u_min, u_max, k_begin, k_end);
+        keep_inside(v, dv, v_min, v_max, k_begin, k_end);
         if (k_begin >= k_end) continue;
         Pixel* out = &canvas.pixels[static_cast<std::size_t>(y) * canvas.width + x_begin];
         const SpanWalk walk{.u = u + k_begin * du, .v = v + k_begin * dv, .du = du, .dv = dv};
-        if (brightness < kFullBrightness) {
-            draw_span<true>(out + k_begin, k_end - k_begin, texels, stride, walk, brightness);
-        } else {
-            draw_span<false>(out + k_begin, k_end - k_begin, texels, stride, walk, brightness);
-        }
+        draw_bilinear_span(out + k_begin, k_end - k_begin, source, walk, brightness);
     }
 }
 
