@@ -33,6 +33,7 @@ HOST_AVX2 inline __m256i over_255(__m256i x, const Lanes& k) {
     return low_lanes_of(_mm256_srli_epi32(sum, 8), k);
 }
 
+// a wa + b wb + c wc + d wd in each 32-bit lane.
 HOST_AVX2 inline __m256i weighed_sum(__m256i a, __m256i b, __m256i c, __m256i d, __m256i wa,
                                      __m256i wb, __m256i wc, __m256i wd) {
     return _mm256_add_epi32(_mm256_add_epi32(_mm256_mullo_epi32(a, wa), _mm256_mullo_epi32(b, wb)),
