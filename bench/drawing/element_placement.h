@@ -1,7 +1,6 @@
-// Where the host puts each element's picture on the canvas: the same maps
-// from picture pixels to canvas pixels that host/element_drawing.cpp draws
-// with, worked out again from the records and the host's state, so that a
-// second renderer can draw exactly what the host draws.
+// Where the host puts each element's picture on the canvas: the host's own
+// maps (host/element_maps.h) applied to the records and the host's state,
+// so that a second renderer can draw exactly what the host draws.
 #pragma once
 
 #include <vector>
