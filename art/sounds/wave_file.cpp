@@ -30,13 +30,14 @@ void put_u32(std::vector<std::uint8_t>& out, std::uint32_t value) {
 }  // namespace
 
 std::vector<std::uint8_t> wave_file(const PcmFormat& format,
-                                    const std::vector<std::uint8_t>& samples) {
+                                    const std::vector<std::uint8_t>& samples, FactChunk fact) {
     const auto block_align =
         static_cast<std::uint16_t>(format.channels * format.bits_per_sample / kBitsPerByte);
     const auto data_bytes = static_cast<std::uint32_t>(samples.size());
     const std::uint32_t pad = data_bytes % 2;
+    const bool with_fact = fact == FactChunk::kWith;
     const std::uint32_t riff_length = kWaveTagBytes + (kChunkHeaderBytes + kFormatBytes) +
-                                      (kChunkHeaderBytes + kFactBytes) +
+                                      (with_fact ? kChunkHeaderBytes + kFactBytes : 0) +
                                       (kChunkHeaderBytes + data_bytes + pad);
 
     std::vector<std::uint8_t> out;
@@ -54,9 +55,11 @@ std::vector<std::uint8_t> wave_file(const PcmFormat& format,
     put_u16(out, block_align);
     put_u16(out, format.bits_per_sample);
 
-    put_tag(out, "fact");
-    put_u32(out, kFactBytes);
-    put_u32(out, data_bytes / block_align);
+    if (with_fact) {
+        put_tag(out, "fact");
+        put_u32(out, kFactBytes);
+        put_u32(out, data_bytes / block_align);
+    }
 
     put_tag(out, "data");
     put_u32(out, data_bytes);

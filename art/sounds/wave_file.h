@@ -1,6 +1,7 @@
 // Writing WAVE files laid out as the modules carry them: a 16-byte "fmt "
 // chunk (PCM), a 4-byte "fact" chunk (the frame count), then "data", with a
-// pad byte after an odd-length body.
+// pad byte after an odd-length body; or, for a plain recording, without the
+// "fact" chunk.
 #pragma once
 
 #include <cstdint>
@@ -15,9 +16,12 @@ struct PcmFormat {
     std::uint16_t bits_per_sample;
 };
 
+enum class FactChunk { kWith, kWithout };
+
 // The bytes of the file; `samples` are the "data" body as stored.
 std::vector<std::uint8_t> wave_file(const PcmFormat& format,
-                                    const std::vector<std::uint8_t>& samples);
+                                    const std::vector<std::uint8_t>& samples,
+                                    FactChunk fact = FactChunk::kWith);
 
 // Writes the file; false (with a message on stderr) when it cannot.
 bool write_file(const std::string& path, const std::vector<std::uint8_t>& bytes);
