@@ -48,51 +48,37 @@ HRESULT Buffer::GetConeAngles(LPDWORD lpdwInsideConeAngle, LPDWORD lpdwOutsideCo
 
 HRESULT Buffer::GetConeOrientation(LPD3DVECTOR lpvOrientation) {
     const LogEntry call(name_, "GetConeOrientation", arguments(Out{lpvOrientation}));
-    if (lpvOrientation == nullptr) return call.returns(DSERR_INVALIDPARAM);
-    *lpvOrientation = parameters_3d_.vConeOrientation;
-    return call.returns(DS_OK);
+    return copy_out(call, lpvOrientation, parameters_3d_.vConeOrientation);
 }
 
 HRESULT Buffer::GetConeOutsideVolume(LPLONG lplConeOutsideVolume) {
     const LogEntry call(name_, "GetConeOutsideVolume", arguments(Out{lplConeOutsideVolume}));
-    if (lplConeOutsideVolume == nullptr) return call.returns(DSERR_INVALIDPARAM);
-    *lplConeOutsideVolume = parameters_3d_.lConeOutsideVolume;
-    return call.returns(DS_OK);
+    return copy_out(call, lplConeOutsideVolume, parameters_3d_.lConeOutsideVolume);
 }
 
 HRESULT Buffer::GetMaxDistance(LPD3DVALUE lpflMaxDistance) {
     const LogEntry call(name_, "GetMaxDistance", arguments(Out{lpflMaxDistance}));
-    if (lpflMaxDistance == nullptr) return call.returns(DSERR_INVALIDPARAM);
-    *lpflMaxDistance = parameters_3d_.flMaxDistance;
-    return call.returns(DS_OK);
+    return copy_out(call, lpflMaxDistance, parameters_3d_.flMaxDistance);
 }
 
 HRESULT Buffer::GetMinDistance(LPD3DVALUE lpflMinDistance) {
     const LogEntry call(name_, "GetMinDistance", arguments(Out{lpflMinDistance}));
-    if (lpflMinDistance == nullptr) return call.returns(DSERR_INVALIDPARAM);
-    *lpflMinDistance = parameters_3d_.flMinDistance;
-    return call.returns(DS_OK);
+    return copy_out(call, lpflMinDistance, parameters_3d_.flMinDistance);
 }
 
 HRESULT Buffer::GetMode(LPDWORD lpwdMode) {
     const LogEntry call(name_, "GetMode", arguments(Out{lpwdMode}));
-    if (lpwdMode == nullptr) return call.returns(DSERR_INVALIDPARAM);
-    *lpwdMode = parameters_3d_.dwMode;
-    return call.returns(DS_OK);
+    return copy_out(call, lpwdMode, parameters_3d_.dwMode);
 }
 
 HRESULT Buffer::GetPosition(LPD3DVECTOR lpvPosition) {
     const LogEntry call(name_, "GetPosition", arguments(Out{lpvPosition}));
-    if (lpvPosition == nullptr) return call.returns(DSERR_INVALIDPARAM);
-    *lpvPosition = parameters_3d_.vPosition;
-    return call.returns(DS_OK);
+    return copy_out(call, lpvPosition, parameters_3d_.vPosition);
 }
 
 HRESULT Buffer::GetVelocity(LPD3DVECTOR lpvVelocity) {
     const LogEntry call(name_, "GetVelocity", arguments(Out{lpvVelocity}));
-    if (lpvVelocity == nullptr) return call.returns(DSERR_INVALIDPARAM);
-    *lpvVelocity = parameters_3d_.vVelocity;
-    return call.returns(DS_OK);
+    return copy_out(call, lpvVelocity, parameters_3d_.vVelocity);
 }
 
 HRESULT Buffer::SetAllParameters(LPCDS3DBUFFER lpcDs3dBuffer, DWORD dwApply) {

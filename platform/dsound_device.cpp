@@ -208,9 +208,7 @@ HRESULT Device::Compact() {
 
 HRESULT Device::GetSpeakerConfig(LPDWORD lpdwSpeakerConfig) {
     const LogEntry call(name_, "GetSpeakerConfig", arguments(Out{lpdwSpeakerConfig}));
-    if (lpdwSpeakerConfig == nullptr) return call.returns(DSERR_INVALIDPARAM);
-    *lpdwSpeakerConfig = speaker_config_;
-    return call.returns(DS_OK);
+    return copy_out(call, lpdwSpeakerConfig, speaker_config_);
 }
 
 HRESULT Device::SetSpeakerConfig(DWORD dwSpeakerConfig) {

@@ -9,11 +9,21 @@
 #include <string>
 #include <vector>
 
+#include "platform/call_log.h"
 #include "platform/dsound.h"
 #include "platform/sample_memory.h"
 #include "platform/sound_clock.h"
 
 namespace platform::dsound {
+
+// What a getter answers: `value` written through `out`, or
+// DSERR_INVALIDPARAM when `out` is null.
+template <typename T>
+HRESULT copy_out(const LogEntry& call, T* out, const T& value) {
+    if (out == nullptr) return call.returns(DSERR_INVALIDPARAM);
+    *out = value;
+    return call.returns(DS_OK);
+}
 
 class Buffer;
 
