@@ -44,6 +44,21 @@ function(add_gauge name)
   endif()
 endfunction()
 
+# The image base a Windows module asks for, a function of the deliverable's
+# name alone: the linker's own choice hashes the output path, so two checkouts
+# in different folders would make different bytes. Bases are 64 KiB aligned
+# in the range the linker itself picks DLL bases from; two modules that ask
+# for overlapping ranges are moved by the loader through their relocations.
+set(GAUGE_IMAGE_BASE_LOW 0x61300000)
+set(GAUGE_IMAGE_BASE_SLOTS 3328)  # 64 KiB slots up to 0x70000000
+function(gauge_image_base name out_var)
+  string(SHA256 digest "${name}")
+  string(SUBSTRING "${digest}" 0 6 head)
+  math(EXPR base "${GAUGE_IMAGE_BASE_LOW} + ((0x${head} % ${GAUGE_IMAGE_BASE_SLOTS}) << 16)"
+       OUTPUT_FORMAT HEXADECIMAL)
+  set(${out_var} ${base} PARENT_SCOPE)
+endfunction()
+
 function(_add_gauge_win32 name)
   set(rc_file ${CMAKE_CURRENT_BINARY_DIR}/${name}.rc)
   execute_process(
@@ -59,9 +74,10 @@ function(_add_gauge_win32 name)
     RUNTIME_OUTPUT_DIRECTORY ${DIST_DIR}/gauges
     LIBRARY_OUTPUT_DIRECTORY ${DIST_DIR}/gauges)
   # No C or C++ runtime: the module's own entry point, then only system DLLs.
+  gauge_image_base(${name} image_base)
   target_link_options(${name} PRIVATE
     -nostdlib -s -Wl,--entry,_gauge_dll_entry@12 -Wl,--enable-stdcall-fixup
-    -Wl,--gc-sections -Wl,--no-insert-timestamp)
+    -Wl,--gc-sections -Wl,--no-insert-timestamp -Wl,--image-base,${image_base})
   target_link_libraries(${name} PRIVATE ${G_SYSTEM_LIBRARIES} kernel32 gcc)
 endfunction()
 
