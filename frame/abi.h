@@ -155,6 +155,15 @@ struct ELEMENT_STATIC_IMAGE {
     void* image;  // set by element_list_install to the host's image record
 };
 
+// The host's image record a face's image field points at once installed:
+// its 32-bit words 1 and 2 are the face bitmap's width and height in pixels;
+// word 0 is the host's own (the bitmap's id).
+struct FACE_IMAGE_RECORD {
+    std::uint32_t bitmap_id;
+    std::int32_t width;
+    std::int32_t height;
+};
+
 struct ELEMENT_ICON {
     ELEMENT_HEADER header;
     MODULE_VAR source_var;
@@ -263,6 +272,10 @@ ABI_AT(MODULE_VAR, previous_value, 24);
 
 static_assert(sizeof(ELEMENT_STATIC_IMAGE) == 64);
 ABI_AT(ELEMENT_STATIC_IMAGE, image, 60);
+
+static_assert(sizeof(FACE_IMAGE_RECORD) == 12);
+ABI_AT(FACE_IMAGE_RECORD, width, 4);
+ABI_AT(FACE_IMAGE_RECORD, height, 8);
 
 static_assert(sizeof(ELEMENT_ICON) == 112);
 ABI_AT(ELEMENT_ICON, source_var, 64);

@@ -12,12 +12,11 @@ namespace {
 
 void GAUGE_CALL module_init_deinit() {}
 
-// The face size the host wrote into its image record: width and height are
-// the record's second and third words.
+// The face size the host wrote into its image record.
 std::int32_t* face_size(ELEMENT_HEADER* face) {
-    const auto image =
-        reinterpret_cast<std::uintptr_t>(reinterpret_cast<ELEMENT_STATIC_IMAGE*>(face)->image);
-    return reinterpret_cast<std::int32_t*>(image + sizeof(std::uint32_t));
+    auto* record =
+        static_cast<FACE_IMAGE_RECORD*>(reinterpret_cast<ELEMENT_STATIC_IMAGE*>(face)->image);
+    return &record->width;
 }
 
 void bind_variables(MODULE_VAR* const* variables) {

@@ -5,7 +5,7 @@
 
 #include "art/toolkit/fail.h"
 #include "art/toolkit/gauge_records.h"
-#include "host/needle_geometry.h"
+#include "host/drawing/needle_geometry.h"
 
 namespace art {
 

@@ -2,7 +2,7 @@
 
 #include <iterator>
 
-#include "tests/bare_host/bare_host.h"
+#include "host/bare/bare_host.h"
 
 namespace bench {
 namespace {

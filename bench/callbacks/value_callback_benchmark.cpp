@@ -18,7 +18,7 @@
 #include "bench/callbacks/callback_inputs.h"
 #include "bench/support/native_modules.h"
 #include "bench/support/ratio_table.h"
-#include "tests/bare_host/bare_host.h"
+#include "host/bare/bare_host.h"
 
 namespace {
 

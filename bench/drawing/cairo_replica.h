@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "bench/drawing/element_placement.h"
-#include "host/canvas.h"
+#include "host/bitmaps/canvas.h"
 
 namespace bench {
 

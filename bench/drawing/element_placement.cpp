@@ -1,6 +1,6 @@
 #include "bench/drawing/element_placement.h"
 
-#include "host/element_maps.h"
+#include "host/drawing/element_maps.h"
 
 namespace bench {
 

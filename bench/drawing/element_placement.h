@@ -5,9 +5,9 @@
 
 #include <vector>
 
-#include "host/gauge.h"
-#include "host/texture.h"
-#include "host/texture_drawing.h"
+#include "host/bitmaps/texture.h"
+#include "host/drawing/texture_drawing.h"
+#include "host/gauge/gauge.h"
 
 namespace bench {
 

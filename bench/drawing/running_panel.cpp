@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "bench/support/native_modules.h"
+#include "host/drawing/texture_drawing.h"
 #include "host/host_error.h"
-#include "host/panel_config.h"
-#include "host/texture_drawing.h"
+#include "host/panels/panel_config.h"
 
 namespace bench {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "host/canvas.h"
-#include "host/gauge.h"
+#include "host/bitmaps/canvas.h"
+#include "host/gauge/gauge.h"
 
 namespace bench {
 

@@ -9,12 +9,12 @@
 #include <cmath>
 #include <numbers>
 
-#include "host/bitmap.h"
-#include "host/canvas.h"
-#include "host/gauge.h"
-#include "host/module_folder.h"
-#include "host/texture.h"
-#include "host/texture_drawing.h"
+#include "host/bitmaps/bitmap.h"
+#include "host/bitmaps/canvas.h"
+#include "host/bitmaps/texture.h"
+#include "host/drawing/texture_drawing.h"
+#include "host/gauge/gauge.h"
+#include "host/loading/module_folder.h"
 
 namespace {
 

@@ -22,14 +22,14 @@
 
 #include "bench/support/native_modules.h"
 #include "bench/support/ratio_table.h"
-#include "host/gauge.h"
+#include "host/bare/bare_host.h"
+#include "host/gauge/gauge.h"
+#include "host/gauge/service_log.h"
 #include "host/host_error.h"
-#include "host/service_log.h"
 #include "platform/call_log.h"
 #include "platform/faults.h"
 #include "sound/sound_buffer.h"
 #include "sound/wave_resource.h"
-#include "tests/bare_host/bare_host.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <string>
 
 #include "fuzz/targets/fuzz_check.h"
-#include "host/bitmap.h"
-#include "host/texture.h"
-#include "host/texture_drawing.h"
+#include "host/bitmaps/bitmap.h"
+#include "host/bitmaps/texture.h"
+#include "host/drawing/texture_drawing.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "command_line.h"
 #include "gauge_session.h"
 #include "host/host_error.h"
-#include "host/variable_store.h"
+#include "host/variables/variable_store.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "fuzz/targets/fuzz_check.h"
 #include "host/host_error.h"
-#include "host/panel_config.h"
+#include "host/panels/panel_config.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);

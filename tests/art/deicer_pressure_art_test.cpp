@@ -11,7 +11,7 @@
 #include "art/toolkit/gauge_records.h"
 #include "art/toolkit/geometry.h"
 #include "frame/exports.h"
-#include "host/needle_geometry.h"
+#include "host/drawing/needle_geometry.h"
 #include "tests/art/bitmap_reader.h"
 
 namespace {

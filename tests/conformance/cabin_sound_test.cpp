@@ -3,8 +3,8 @@
 // and kept across a kill and a new install; its bitmaps and sounds.
 #include <utility>
 
-#include "host/resource_bitmaps.h"
-#include "host/service_log.h"
+#include "host/bitmaps/resource_bitmaps.h"
+#include "host/gauge/service_log.h"
 #include "platform/win32.h"
 #include "tests/conformance/conformance.h"
 

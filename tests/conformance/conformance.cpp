@@ -5,8 +5,8 @@
 #include <cstring>
 #include <sstream>
 
+#include "host/bitmaps/resource_bitmaps.h"
 #include "host/host_error.h"
-#include "host/resource_bitmaps.h"
 #include "platform/win32.h"
 
 #if !defined(_WIN32)

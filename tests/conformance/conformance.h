@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "frame/abi.h"
-#include "host/gauge.h"
-#include "host/service_log.h"
+#include "host/gauge/gauge.h"
+#include "host/gauge/service_log.h"
 
 namespace conformance {
 

@@ -1,7 +1,7 @@
 // The de-icer pressure gauge: face, luminous dial, one needle on token 152.
 #include <limits>
 
-#include "host/variable_store.h"
+#include "host/variables/variable_store.h"
 #include "tests/conformance/one_needle_gauge.h"
 
 namespace {

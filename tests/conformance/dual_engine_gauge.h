@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "host/variable_store.h"
+#include "host/variables/variable_store.h"
 #include "tests/conformance/conformance.h"
 
 namespace dual_engine {

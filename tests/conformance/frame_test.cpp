@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "host/panel_services.h"
+#include "host/gauge/panel_services.h"
 #include "tests/conformance/conformance.h"
 
 namespace {

@@ -5,9 +5,9 @@
 #include <cmath>
 #include <limits>
 
-#include "host/resource_bitmaps.h"
-#include "host/service_log.h"
-#include "host/variable_store.h"
+#include "host/bitmaps/resource_bitmaps.h"
+#include "host/gauge/service_log.h"
+#include "host/variables/variable_store.h"
 #include "platform/win32.h"
 #include "tests/conformance/conformance.h"
 

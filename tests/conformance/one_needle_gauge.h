@@ -7,7 +7,7 @@
 #include <memory>
 #include <string_view>
 
-#include "host/variable_store.h"
+#include "host/variables/variable_store.h"
 #include "tests/conformance/conformance.h"
 
 namespace one_needle {

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <limits>
 
-#include "host/resource_bitmaps.h"
-#include "host/variable_store.h"
+#include "host/bitmaps/resource_bitmaps.h"
+#include "host/variables/variable_store.h"
 #include "tests/conformance/conformance.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "host/variable_store.h"
+#include "host/variables/variable_store.h"
 #include "tests/conformance/one_needle_gauge.h"
 
 namespace {

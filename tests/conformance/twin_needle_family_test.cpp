@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "host/resource_bitmaps.h"
-#include "host/variable_store.h"
+#include "host/bitmaps/resource_bitmaps.h"
+#include "host/variables/variable_store.h"
 #include "tests/conformance/twin_needle_family.h"
 
 namespace twin_needle {

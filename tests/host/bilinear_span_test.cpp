@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "host/bilinear_span.h"
-#include "host/canvas.h"
-#include "host/texture_drawing.h"
+#include "host/bitmaps/canvas.h"
+#include "host/drawing/bilinear_span.h"
+#include "host/drawing/texture_drawing.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "host/bitmap.h"
-#include "host/texture.h"
+#include "host/bitmaps/bitmap.h"
+#include "host/bitmaps/texture.h"
 
 namespace {
 

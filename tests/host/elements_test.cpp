@@ -9,8 +9,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "host/element_drawing.h"
-#include "host/gauge.h"
+#include "host/drawing/element_drawing.h"
+#include "host/gauge/gauge.h"
 #include "host_test_support.h"
 
 namespace {

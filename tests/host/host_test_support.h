@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "host/canvas.h"
-#include "host/gauge.h"
-#include "host/service_log.h"
-#include "host/variable_store.h"
+#include "host/bitmaps/canvas.h"
+#include "host/gauge/gauge.h"
+#include "host/gauge/service_log.h"
+#include "host/variables/variable_store.h"
 
 namespace host_test {
 

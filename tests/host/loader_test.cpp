@@ -12,10 +12,10 @@
 #include <memory>
 #include <string>
 
-#include "host/gauge.h"
+#include "host/gauge/gauge.h"
+#include "host/gauge/panel_services.h"
 #include "host/host_error.h"
-#include "host/module.h"
-#include "host/panel_services.h"
+#include "host/loading/module.h"
 #include "host_test_support.h"
 
 #if defined(_WIN32)
@@ -40,7 +40,7 @@ bool still_loaded(const std::string& path) {
 
 std::string refusal(const std::string& path) {
     try {
-        host::Module::load(path);
+        host::Module::load(path, host::panel_services());
     } catch (const host::Error& error) {
         return error.what();
     }
@@ -98,7 +98,7 @@ TEST(Loader, StoresTheServicesBeforeInitAndCallsDeinitBeforeUnloading) {
     const std::string path = test_module("probe_none");
     std::int32_t deinit_calls = 0;
     {
-        auto module = host::Module::load(path);
+        auto module = host::Module::load(path, host::panel_services());
         auto* imports = static_cast<IMPORT_TABLE*>(module->symbol("ImportTable"));
         ASSERT_NE(imports, nullptr);
         EXPECT_EQ(imports->services.pointer, &host::panel_services());

@@ -5,8 +5,8 @@
 
 #include <ostream>
 
-#include "host/gauge.h"
-#include "host/tooltips.h"
+#include "host/gauge/gauge.h"
+#include "host/mouse/tooltips.h"
 #include "host_test_support.h"
 
 namespace {

@@ -12,9 +12,9 @@
 #include <numbers>
 #include <span>
 
-#include "host/gauge.h"
-#include "host/needle_geometry.h"
-#include "host/needle_motion.h"
+#include "host/drawing/needle_geometry.h"
+#include "host/drawing/needle_motion.h"
+#include "host/gauge/gauge.h"
 #include "host_test_support.h"
 
 namespace {

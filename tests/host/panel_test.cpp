@@ -9,8 +9,8 @@
 #include <string>
 
 #include "host/host_error.h"
-#include "host/panel.h"
-#include "host/panel_config.h"
+#include "host/panels/panel.h"
+#include "host/panels/panel_config.h"
 #include "host_test_support.h"
 
 namespace {

@@ -9,12 +9,12 @@
 #include <algorithm>
 #include <set>
 
-#include "host/gauge.h"
-#include "host/gauge_state.h"
+#include "host/gauge/gauge.h"
+#include "host/gauge/gauge_state.h"
+#include "host/gauge/panel_services.h"
+#include "host/gauge/service_log.h"
 #include "host/host_error.h"
-#include "host/panel_services.h"
-#include "host/service_log.h"
-#include "host/variable_catalogue.h"
+#include "host/variables/variable_catalogue.h"
 #include "host_test_support.h"
 
 namespace {

@@ -11,10 +11,10 @@
 #include <utility>
 #include <vector>
 
-#include "host/canvas.h"
-#include "host/pixel_runs.h"
-#include "host/texture.h"
-#include "host/texture_drawing.h"
+#include "host/bitmaps/canvas.h"
+#include "host/bitmaps/pixel_runs.h"
+#include "host/bitmaps/texture.h"
+#include "host/drawing/texture_drawing.h"
 
 namespace {
 

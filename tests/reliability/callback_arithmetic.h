@@ -8,7 +8,7 @@
 #include <functional>
 #include <vector>
 
-#include "tests/bare_host/bare_host.h"
+#include "host/bare/bare_host.h"
 
 namespace reliability {
 

@@ -21,8 +21,8 @@
 #include <string>
 #include <vector>
 
-#include "host/gauge.h"
-#include "host/service_log.h"
+#include "host/gauge/gauge.h"
+#include "host/gauge/service_log.h"
 #include "tests/reliability/process_memory.h"
 
 #if defined(_WIN32)

@@ -3,7 +3,7 @@
 #include <chrono>
 #include <map>
 
-#include "host/service_log.h"
+#include "host/gauge/service_log.h"
 #include "platform/dsound_control.h"
 #include "platform/local_heap.h"
 #include "platform/sound_clock.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "host/gauge.h"
+#include "host/gauge/gauge.h"
 #include "platform/call_log.h"
 #include "platform/faults.h"
 

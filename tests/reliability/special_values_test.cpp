@@ -18,7 +18,7 @@
 #include <sstream>
 #include <string>
 
-#include "tests/bare_host/bare_host.h"
+#include "host/bare/bare_host.h"
 #include "tests/reliability/callback_arithmetic.h"
 
 namespace reliability {

@@ -10,8 +10,8 @@
 #include <memory>
 #include <string>
 
-#include "host/gauge.h"
-#include "host/variable_store.h"
+#include "host/gauge/gauge.h"
+#include "host/variables/variable_store.h"
 #include "platform/dsound.h"
 
 #if !defined(_WIN32)

@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "host/gauge.h"
-#include "host/variable_store.h"
+#include "host/gauge/gauge.h"
+#include "host/variables/variable_store.h"
 #include "tests/sound/sound_fixture.h"
 
 namespace sound_test {

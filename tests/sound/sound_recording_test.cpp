@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-#include "host/gauge.h"
+#include "host/gauge/gauge.h"
 #include "tests/sound/sound_fixture.h"
 #include "tools/gaugeview/sound_recording.h"
 

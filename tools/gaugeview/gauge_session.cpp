@@ -5,8 +5,8 @@
 
 #include "commands.h"
 #include "host/host_error.h"
-#include "host/module_folder.h"
-#include "host/variable_store.h"
+#include "host/loading/module_folder.h"
+#include "host/variables/variable_store.h"
 
 namespace gaugeview {
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "host/gauge.h"
+#include "host/gauge/gauge.h"
 
 namespace gaugeview {
 

@@ -7,11 +7,11 @@
 
 #include "commands.h"
 #include "gauge_session.h"
-#include "host/element_tree.h"
-#include "host/module_folder.h"
-#include "host/service_log.h"
-#include "host/tooltips.h"
-#include "host/variable_catalogue.h"
+#include "host/gauge/element_tree.h"
+#include "host/gauge/service_log.h"
+#include "host/loading/module_folder.h"
+#include "host/mouse/tooltips.h"
+#include "host/variables/variable_catalogue.h"
 
 namespace gaugeview {
 namespace {

@@ -5,9 +5,9 @@
 #include "commands.h"
 #include "gauge_session.h"
 #include "host/host_error.h"
-#include "host/panel.h"
-#include "host/panel_config.h"
-#include "host/png_file.h"
+#include "host/panels/panel.h"
+#include "host/panels/panel_config.h"
+#include "host/panels/png_file.h"
 
 namespace gaugeview {
 namespace {

@@ -3,7 +3,7 @@
 #include "commands.h"
 #include "gauge_session.h"
 #include "host/host_error.h"
-#include "host/png_file.h"
+#include "host/panels/png_file.h"
 #include "sound_recording.h"
 
 namespace gaugeview {

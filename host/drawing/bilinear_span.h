@@ -1,0 +1,54 @@
+// One row of a picture drawn through an affine map: each canvas pixel of the
+// row gets the bilinear sample of the padded texture at (u, v), composited
+// "over" it, and (u, v) steps by (du, dv) from one pixel to the next.
+//
+// Two builds of the same arithmetic, giving the same pixels to the bit: one
+// pixel at a time for any processor, and eight at a time with AVX2 gathers
+// where the processor has them (x86-64 ELF builds by GCC).
+#pragma once
+
+#include <cstdint>
+
+#include "host/bitmaps/canvas.h"
+
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && defined(__ELF__)
+#define HOST_AVX2_SPANS 1
+#else
+#define HOST_AVX2_SPANS 0
+#endif
+
+namespace host {
+
+// Sample positions in 16.16 fixed point, in the padded texture's pixels
+// (texel centres on whole numbers). Every position the span reaches, and the
+// texel right of and below it, lie inside the texture.
+struct SpanWalk {
+    std::int32_t u, v, du, dv;
+};
+
+struct SpanSource {
+    const Pixel* texels;  // the padded texture
+    int stride;           // pixels from one of its rows to the next
+};
+
+inline constexpr int kSpanFractionBits = 16;
+
+// Draws `count` pixels from `out` on, colours times brightness / 256 (256
+// keeps them as they are). Takes the eight-at-a-time build when it can.
+void draw_bilinear_span(Pixel* out, int count, SpanSource source, SpanWalk walk,
+                        std::uint32_t brightness);
+
+// The one-pixel-at-a-time build.
+void draw_bilinear_span_generic(Pixel* out, int count, SpanSource source, SpanWalk walk,
+                                std::uint32_t brightness);
+
+#if HOST_AVX2_SPANS
+// Whether this processor runs the AVX2 build.
+bool processor_has_avx2();
+
+// The eight-at-a-time build; only where processor_has_avx2().
+void draw_bilinear_span_avx2(Pixel* out, int count, SpanSource source, SpanWalk walk,
+                             std::uint32_t brightness);
+#endif
+
+}  // namespace host

@@ -1,0 +1,26 @@
+// Module loading through the dynamic linker.
+#include <dlfcn.h>
+
+#include "host/loading/library_shim.h"
+
+namespace host {
+
+LibraryHandle open_library(const std::string& path) {
+    dlerror();  // forget any earlier failure
+    return dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+}
+
+void* library_symbol(LibraryHandle library, const char* name) {
+    return dlsym(library, name);
+}
+
+void close_library(LibraryHandle library) {
+    dlclose(library);
+}
+
+std::string library_error() {
+    const char* message = dlerror();
+    return message != nullptr ? message : "unknown error";
+}
+
+}  // namespace host

@@ -1,0 +1,51 @@
+// A panel window with its gauges, each found by module and gauge name,
+// driven like any gauge and drawn at its place and size in configuration
+// order. A module that is not there is a warning: the panel is drawn
+// without it.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/bitmaps/canvas.h"
+#include "host/gauge/gauge.h"
+#include "host/panels/panel_config.h"
+
+namespace host {
+
+inline constexpr Rgb kPanelBackground = {24, 24, 26};
+
+class Panel {
+  public:
+    // Opens every gauge of the window; `module_folder` is where deliverable
+    // names are looked up. Throws host::Error for a gauge that cannot be
+    // used (a module that is no gauge module, a gauge name it does not hold).
+    Panel(const PanelWindow& window, const std::string& config_name,
+          const std::string& module_folder);
+
+    // Installs and initializes every gauge and lets the needles settle.
+    void start();
+    // Clicks the gauge under a point of the panel at scale 1; true when a
+    // click area took it.
+    bool click(int x, int y);
+    // The window, every gauge drawn at its place, at `scale` panel pixels a pixel.
+    Canvas draw(Lighting lighting, double scale = 1.0);
+
+    Size size() const;
+    const std::vector<std::string>& warnings() const { return warnings_; }
+
+  private:
+    struct Placed {
+        PanelGauge config;
+        std::unique_ptr<Gauge> gauge;
+        Size drawn;  // known after install
+    };
+
+    PanelWindow window_;
+    std::string name_;
+    std::vector<Placed> gauges_;
+    std::vector<std::string> warnings_;
+};
+
+}  // namespace host

@@ -1,0 +1,86 @@
+#include "host/panels/png_file.h"
+
+#include <png.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "host/host_error.h"
+
+namespace host {
+namespace {
+
+// PNG stores straight (not premultiplied) alpha.
+void unpremultiply_row(const Pixel* in, int width, std::vector<png_byte>& out) {
+    out.resize(static_cast<std::size_t>(width) * 4);
+    for (int x = 0; x < width; ++x) {
+        const Pixel p = in[x];
+        const std::uint32_t a = alpha_of(p);
+        png_byte* o = &out[static_cast<std::size_t>(x) * 4];
+        if (a == 0) {
+            o[0] = o[1] = o[2] = o[3] = 0;
+            continue;
+        }
+        o[0] = static_cast<png_byte>((red_of(p) * 255 + a / 2) / a);
+        o[1] = static_cast<png_byte>((green_of(p) * 255 + a / 2) / a);
+        o[2] = static_cast<png_byte>((blue_of(p) * 255 + a / 2) / a);
+        o[3] = static_cast<png_byte>(a);
+    }
+}
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+// The row buffer lives outside this frame, which setjmp returns into.
+bool encode(const Canvas& canvas, std::FILE* file, std::vector<png_byte>& row) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    if (png == nullptr) return false;
+    png_infop info = png_create_info_struct(png);
+    if (info == nullptr) {
+        png_destroy_write_struct(&png, nullptr);
+        return false;
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_init_io(png, file);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(canvas.width),
+                 static_cast<png_uint_32>(canvas.height), 8, PNG_COLOR_TYPE_RGBA,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (int y = 0; y < canvas.height; ++y) {
+        unpremultiply_row(&canvas.pixels[static_cast<std::size_t>(y) * canvas.width], canvas.width,
+                          row);
+        png_write_row(png, row.data());
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
+}  // namespace
+
+void write_png(const Canvas& canvas, const std::string& path) {
+    if (canvas.width <= 0 || canvas.height <= 0) throw Error(path + ": the picture is empty");
+    const std::string temporary = path + ".part";
+    bool written = false;
+    {
+        std::unique_ptr<std::FILE, FileCloser> file(std::fopen(temporary.c_str(), "wb"));
+        if (!file) throw Error(path + ": cannot be written");
+        std::vector<png_byte> row;
+        written = encode(canvas, file.get(), row);
+        written = std::fflush(file.get()) == 0 && written;
+    }
+    std::error_code error;
+    if (written) std::filesystem::rename(temporary, path, error);
+    if (!written || error) {
+        std::filesystem::remove(temporary, error);
+        throw Error(path + ": cannot be written");
+    }
+}
+
+}  // namespace host
