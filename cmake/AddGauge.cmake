@@ -1,25 +1,101 @@
+# A deliverable's folder holds the whole gauge, declared by one call:
+#
 # add_gauge(<deliverable>
-#           SOURCES <files>...          the module's records and callbacks
-#           ART <file>                  its art program (native build), drawn from its records
-#           BITMAPS <id>...             bitmap resources, drawn to ${GAUGE_ART_DIR}/<deliverable>/<id>.bmp
-#           [WAVES <NAME>...]           RCDATA WAVE images, ${GAUGE_ART_DIR}/sounds/<NAME>.wav
-#           [LIBRARIES <targets>...]    further code linked in (the sound library)
+#           SOURCES <files>...           the module's records and callbacks
+#           [FAMILY <family>]            the family whose shared code it takes (add_gauge_family)
+#           ART <files>...               its art program (native build), drawn from its records
+#           TEST <files>...              its conformance tests (both builds)
+#           ROWS <file>                  its rows of the tables tests and benchmarks share
+#           BITMAPS <id>...              bitmap resources, drawn to ${GAUGE_ART_DIR}/<deliverable>/<id>.bmp
+#           [WAVES <NAME>...]            RCDATA WAVE images, ${GAUGE_ART_DIR}/sounds/<NAME>.wav
+#           [LIBRARIES <targets>...]     further code linked in (the sound library)
 #           [SYSTEM_LIBRARIES <libs>...] Windows import libraries beyond kernel32)
+#
+# add_gauge_family(<family>
+#           [SOURCES <files>...]         module code the members share (object library <family>)
+#           [ART <files>...]             art code the members' art programs share (<family>_art)
+#           [TEST <files>...])           conformance tests run with each member's expectations
+#
+# add_gauge_folders(): adds every folder of the calling one that holds a
+# CMakeLists.txt, so groups, families and deliverables are found, not listed.
 #
 # One resource list makes both builds' resources: the .rc file that windres
 # compiles into the Windows module, and the embedded table of the native
 # module, so the two carry identical bytes. Windows builds write
 # ${DIST_DIR}/gauges/<deliverable>.gau; native builds <build>/gauges/<deliverable>.so.
+#
+# What the tests and benchmarks assemble from the folders, as global properties:
+#   GAUGE_DELIVERABLES        every deliverable, in the order they were declared
+#   GAUGE_SOUND_DELIVERABLES  those that carry WAVE images
+#   GAUGE_TEST_SOURCES        every conformance test source, families' included
+#   GAUGE_ROWS_SOURCES        every deliverable's rows
 set(GAUGE_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR})
 set(GAUGE_NATIVE_DIR ${CMAKE_BINARY_DIR}/gauges)
-set_property(GLOBAL PROPERTY GAUGE_DELIVERABLES "")
+foreach(property GAUGE_DELIVERABLES GAUGE_SOUND_DELIVERABLES GAUGE_TEST_SOURCES GAUGE_ROWS_SOURCES)
+  set_property(GLOBAL PROPERTY ${property} "")
+endforeach()
+
+function(add_gauge_folders)
+  file(GLOB entries LIST_DIRECTORIES true ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  foreach(dir IN LISTS entries)
+    if(IS_DIRECTORY ${dir} AND EXISTS ${dir}/CMakeLists.txt)
+      add_subdirectory(${dir})
+    endif()
+  endforeach()
+endfunction()
+
+# Sources as absolute paths, for lists read in other folders.
+function(_gauge_absolute out_var)
+  set(paths "")
+  foreach(source IN LISTS ARGN)
+    get_filename_component(path ${source} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+    list(APPEND paths ${path})
+  endforeach()
+  set(${out_var} ${paths} PARENT_SCOPE)
+endfunction()
+
+function(add_gauge_family family)
+  cmake_parse_arguments(F "" "" "SOURCES;ART;TEST" ${ARGN})
+  if(F_SOURCES)
+    add_library(${family} OBJECT ${F_SOURCES})
+    target_link_libraries(${family} PUBLIC gauge_module_options)
+    set_target_properties(${family} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+  else()
+    # Code in headers alone: nothing to compile, nothing to link.
+    add_library(${family} INTERFACE)
+  endif()
+  if(F_ART AND NOT GAUGE_WIN32)
+    add_library(${family}_art STATIC ${F_ART})
+    target_link_libraries(${family}_art PUBLIC art_toolkit gauge_module_options)
+  endif()
+  _gauge_absolute(tests ${F_TEST})
+  set_property(GLOBAL APPEND PROPERTY GAUGE_TEST_SOURCES ${tests})
+endfunction()
 
 function(add_gauge name)
-  cmake_parse_arguments(G "" "ART" "SOURCES;BITMAPS;WAVES;LIBRARIES;SYSTEM_LIBRARIES" ${ARGN})
-  if(NOT G_SOURCES OR NOT G_BITMAPS)
-    message(FATAL_ERROR "add_gauge(${name}): SOURCES and BITMAPS are required")
+  cmake_parse_arguments(G "" "FAMILY;ROWS"
+                        "SOURCES;ART;TEST;BITMAPS;WAVES;LIBRARIES;SYSTEM_LIBRARIES" ${ARGN})
+  foreach(required SOURCES ART TEST ROWS BITMAPS)
+    if(NOT G_${required})
+      message(FATAL_ERROR "add_gauge(${name}): ${required} is required "
+                          "(docs/adding-a-gauge.md says what each holds)")
+    endif()
+  endforeach()
+  if(G_FAMILY AND NOT TARGET ${G_FAMILY})
+    message(FATAL_ERROR "add_gauge(${name}): no family ${G_FAMILY} declared before it "
+                        "(a family's folder calls add_gauge_family before add_gauge_folders)")
   endif()
   set_property(GLOBAL APPEND PROPERTY GAUGE_DELIVERABLES ${name})
+  if(G_WAVES)
+    set_property(GLOBAL APPEND PROPERTY GAUGE_SOUND_DELIVERABLES ${name})
+  endif()
+  _gauge_absolute(tests ${G_TEST})
+  set_property(GLOBAL APPEND PROPERTY GAUGE_TEST_SOURCES ${tests})
+  _gauge_absolute(rows ${G_ROWS})
+  set_property(GLOBAL APPEND PROPERTY GAUGE_ROWS_SOURCES ${rows})
+  if(GAUGE_MODULES_ONLY)
+    set(G_ART "")
+  endif()
 
   # The resource list: "<kind> <id-or-name> <file>" per line.
   set(art_dir ${GAUGE_ART_DIR}/${name})
@@ -68,7 +144,9 @@ function(_add_gauge_win32 name)
   set_source_files_properties(${rc_file} PROPERTIES OBJECT_DEPENDS "${resource_files}")
 
   add_library(${name} SHARED ${G_SOURCES} ${rc_file})
-  target_link_libraries(${name} PRIVATE gauge_frame gauge_module_options ${G_LIBRARIES})
+  # The frame's code, then the family's (an object library), then the member's own.
+  target_link_libraries(${name} PRIVATE gauge_frame ${G_FAMILY} gauge_module_options
+                        ${G_LIBRARIES})
   set_target_properties(${name} PROPERTIES
     PREFIX "" SUFFIX ".gau"
     RUNTIME_OUTPUT_DIRECTORY ${DIST_DIR}/gauges
@@ -89,10 +167,15 @@ function(_add_gauge_native name)
 
   if(G_ART)
     add_executable(art_${name} ${G_ART})
-    # The records call into the module's libraries (the sound library), so
-    # the art program links them too, and the platform they run on.
-    target_link_libraries(art_${name} PRIVATE art_toolkit ${name}_records gauge_frame
-                          ${G_LIBRARIES} platform)
+    # The records call into the family's code and the module's libraries
+    # (the sound library), so the art program links them too, and the
+    # platform they run on.
+    set(family_art "")
+    if(G_FAMILY AND TARGET ${G_FAMILY}_art)
+      set(family_art ${G_FAMILY}_art)
+    endif()
+    target_link_libraries(art_${name} PRIVATE ${family_art} art_toolkit ${name}_records
+                          ${G_FAMILY} gauge_frame ${G_LIBRARIES} platform)
     set(bitmap_files "")
     foreach(id IN LISTS G_BITMAPS)
       list(APPEND bitmap_files ${GAUGE_ART_DIR}/${name}/${id}.bmp)
@@ -117,8 +200,8 @@ function(_add_gauge_native name)
   set_source_files_properties(${embed_file} PROPERTIES OBJECT_DEPENDS "${resource_files}")
 
   add_library(${name} MODULE ${embed_file})
-  target_link_libraries(${name} PRIVATE ${name}_records gauge_frame gauge_module_options
-                        platform ${G_LIBRARIES})
+  target_link_libraries(${name} PRIVATE ${name}_records ${G_FAMILY} gauge_frame
+                        gauge_module_options platform ${G_LIBRARIES})
   set_target_properties(${name} PROPERTIES
     PREFIX "" SUFFIX ".so"
     LIBRARY_OUTPUT_DIRECTORY ${GAUGE_NATIVE_DIR})

@@ -19,7 +19,6 @@
 
 #include "bench/allocations/allocation_watch.h"
 #include "bench/allocations/play_calls.h"
-#include "bench/support/native_modules.h"
 #include "bench/support/ratio_table.h"
 #include "host/gauge/gauge.h"
 #include "host/gauge/service_log.h"
@@ -27,6 +26,7 @@
 #include "platform/call_log.h"
 #include "platform/local_heap.h"
 #include "platform/sound_clock.h"
+#include "tests/support/deliverables.h"
 
 namespace {
 
@@ -71,7 +71,7 @@ std::vector<PIXPOINT> click_points(const MOUSERECT* list) {
 
 void run_module(benchmark::State& state, std::string deliverable) {
     platform::use_manual_sound_clock();
-    const std::string path = bench::module_path(deliverable);
+    const std::string path = gauge_tests::module_path(deliverable);
     auto gauge = host::Gauge::open(path);
     gauge->start();
     host::Canvas canvas(gauge->face_size().width, gauge->face_size().height);
@@ -151,7 +151,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "module_allocation_benchmark: the allocation watch does not work\n");
         return 1;
     }
-    for (const std::string& deliverable : bench::deliverables()) {
+    for (const gauge_tests::Deliverable& built : gauge_tests::built_deliverables()) {
+        const std::string deliverable = built.name;
         benchmark::RegisterBenchmark(("allocations/" + deliverable).c_str(), run_module,
                                      deliverable)
             ->Iterations(1)

@@ -15,10 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "bench/callbacks/callback_inputs.h"
-#include "bench/support/native_modules.h"
 #include "bench/support/ratio_table.h"
 #include "host/bare/bare_host.h"
+#include "tests/support/deliverables.h"
 
 namespace {
 
@@ -72,6 +71,24 @@ std::uint64_t lookups_of(const bare_host::ValueSlot& slot) {
     return bare_host::service_counts().lookup_var - before;
 }
 
+// The row of the element's callback in the deliverable's rows, or null.
+const gauge_rows::CallbackRow* row_of(const gauge_tests::Deliverable& deliverable,
+                                      std::uint32_t bitmap_id) {
+    for (const gauge_rows::CallbackRow& row : deliverable.rows().callbacks) {
+        if (row.bitmap_id == bitmap_id) return &row;
+    }
+    return nullptr;
+}
+
+// The host variables the callbacks look up, at values that take their usual path.
+void set_looked_up_values() {
+    for (const gauge_tests::Deliverable& deliverable : gauge_tests::built_deliverables()) {
+        for (const gauge_rows::TokenValue& entry : deliverable.rows().looked_up_values) {
+            bare_host::token_values()[entry.token] = entry.value;
+        }
+    }
+}
+
 // Registers the baselines; false when their module cannot be used.
 bool register_baselines(void* module) {
     auto* imports = static_cast<IMPORT_TABLE*>(dlsym(module, "ImportTable"));
@@ -89,7 +106,7 @@ bool register_baselines(void* module) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    bench::set_standalone_token_values();
+    set_looked_up_values();
 
     void* baseline_module = dlopen(EMPTY_CALLBACK_MODULE, RTLD_NOW | RTLD_LOCAL);
     if (baseline_module == nullptr || !register_baselines(baseline_module)) {
@@ -101,25 +118,27 @@ int main(int argc, char** argv) {
     std::vector<std::unique_ptr<bare_host::Module>> modules;
     std::vector<bench::Figure> figures;
     std::vector<bench::Figure> arithmetic;
-    for (const std::string& deliverable : bench::deliverables()) {
+    for (const gauge_tests::Deliverable& deliverable : gauge_tests::built_deliverables()) {
         std::string error;
-        auto module = bare_host::Module::load(bench::module_path(deliverable), &error);
+        auto module = bare_host::Module::load(gauge_tests::module_path(deliverable.name), &error);
         if (module == nullptr) {
             std::fprintf(stderr, "value_callback_benchmark: %s\n", error.c_str());
             return 1;
         }
         for (const bare_host::ValueSlot& slot : bare_host::value_slots(module->face())) {
-            const bench::CallbackInput* input =
-                bench::callback_input(deliverable, slot.element->bitmap_id);
+            // Every callback has its row (the special values test holds the
+            // rows to that); one without is timed over 0 to 1 under its slot.
+            const gauge_rows::CallbackRow* row = row_of(deliverable, slot.element->bitmap_id);
             const std::string callback =
-                input != nullptr
-                    ? input->name
+                row != nullptr
+                    ? row->name
                     : std::string(slot.slot) + " " + std::to_string(slot.element->bitmap_id);
-            const std::string name = benchmark_name(deliverable, callback);
+            const std::string name = benchmark_name(deliverable.name, callback);
             benchmark::RegisterBenchmark(
                 name.c_str(), time_callback, slot,
-                input != nullptr ? sweep(input->low, input->high) : sweep(0.0, 1.0));
-            figures.push_back({.label = deliverable + " " + callback + " / empty",
+                row != nullptr ? sweep(row->low, row->high) : sweep(0.0, 1.0));
+            const std::string label = std::string(deliverable.name) + " " + callback;
+            figures.push_back({.label = label + " / empty",
                                .numerator = name,
                                .denominator = kBaselineNames[0],
                                .goal = bench::Goal::at_most,
@@ -127,7 +146,7 @@ int main(int argc, char** argv) {
             if (const std::uint64_t lookups = lookups_of(slot);
                 lookups > 0 && lookups < kBaselineCount) {
                 arithmetic.push_back(
-                    {.label = deliverable + " " + callback + " / " +
+                    {.label = label + " / " +
                               kBaselineNames[lookups].substr(std::string("callback/").size()),
                      .numerator = name,
                      .denominator = kBaselineNames[lookups],
@@ -135,21 +154,6 @@ int main(int argc, char** argv) {
             }
         }
         modules.push_back(std::move(module));
-    }
-    // A callback the table names that no module holds any longer shows as not measured.
-    for (auto* input = bench::callback_inputs_begin(); input != bench::callback_inputs_end();
-         ++input) {
-        const std::string name = benchmark_name(input->deliverable, input->name);
-        bool found = false;
-        for (const bench::Figure& figure : figures) found = found || figure.numerator == name;
-        if (!found) {
-            figures.push_back({.label = std::string(input->deliverable) + " " + input->name +
-                                        " / empty (not found)",
-                               .numerator = name,
-                               .denominator = kBaselineNames[0],
-                               .goal = bench::Goal::at_most,
-                               .target = kTarget});
-        }
     }
 
     const bench::Timings timings = bench::run_benchmarks(argc, argv);

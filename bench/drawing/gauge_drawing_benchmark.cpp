@@ -22,6 +22,7 @@
 #include "bench/support/native_modules.h"
 #include "bench/support/ratio_table.h"
 #include "host/host_error.h"
+#include "tests/support/deliverables.h"
 
 namespace {
 
@@ -115,7 +116,8 @@ void compare(Scene& scene) {
 
 int main(int argc, char** argv) {
     std::vector<SceneRecipe> recipes;
-    for (const std::string& deliverable : bench::deliverables()) {
+    for (const gauge_tests::Deliverable& built : gauge_tests::built_deliverables()) {
+        const std::string deliverable = built.name;
         recipes.push_back(
             {deliverable, [deliverable] { return bench::RunningPanel::single(deliverable); }});
     }

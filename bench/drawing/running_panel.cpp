@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "bench/support/native_modules.h"
 #include "host/drawing/texture_drawing.h"
 #include "host/host_error.h"
 #include "host/panels/panel_config.h"
+#include "tests/support/deliverables.h"
 
 namespace bench {
 
@@ -18,7 +18,7 @@ RunningPanel RunningPanel::from_config(const std::string& path) {
     panel.background_ = window.background.value_or(kBackground);
     host::Size reach;
     for (const host::PanelGauge& entry : window.gauges) {
-        auto gauge = host::Gauge::open(module_path(entry.module), entry.gauge_name);
+        auto gauge = host::Gauge::open(gauge_tests::module_path(entry.module), entry.gauge_name);
         gauge->install();
         gauge->initialize();
         // Without a height the gauge keeps its face's proportions, as a panel draws it.
@@ -40,7 +40,7 @@ RunningPanel RunningPanel::from_config(const std::string& path) {
 
 RunningPanel RunningPanel::single(const std::string& deliverable) {
     RunningPanel panel;
-    auto gauge = host::Gauge::open(module_path(deliverable));
+    auto gauge = host::Gauge::open(gauge_tests::module_path(deliverable));
     gauge->start();
     panel.size_ = gauge->face_size();
     panel.gauges_.push_back({.gauge = std::move(gauge), .placement = host::Placement{}});

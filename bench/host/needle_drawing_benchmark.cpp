@@ -15,6 +15,7 @@
 #include "host/drawing/texture_drawing.h"
 #include "host/gauge/gauge.h"
 #include "host/loading/module_folder.h"
+#include "tests/support/deliverables.h"
 
 namespace {
 
@@ -111,7 +112,7 @@ BENCHMARK(CairoGood);
 // A whole gauge drawn through its module's draw routine.
 void WholeGauge(benchmark::State& state) {
     const double scale = state.range(0) / 100.0;
-    auto gauge = host::Gauge::open(host::module_path("tachometer", GAUGE_MODULE_DIR));
+    auto gauge = host::Gauge::open(gauge_tests::module_path("tachometer"));
     gauge->start();
     const host::Size face = gauge->face_size();
     host::Canvas canvas(static_cast<int>(face.width * scale),

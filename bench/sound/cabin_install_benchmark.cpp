@@ -20,7 +20,6 @@
 #include <string>
 #include <vector>
 
-#include "bench/support/native_modules.h"
 #include "bench/support/ratio_table.h"
 #include "host/bare/bare_host.h"
 #include "host/gauge/gauge.h"
@@ -30,6 +29,7 @@
 #include "platform/faults.h"
 #include "sound/sound_buffer.h"
 #include "sound/wave_resource.h"
+#include "tests/support/deliverables.h"
 
 namespace {
 
@@ -72,7 +72,7 @@ void time_iteration(benchmark::State& state, Work work) {
 }
 
 void host_install(benchmark::State& state, bool with_device) {
-    auto gauge = host::Gauge::open(bench::module_path("cabin_sound"));
+    auto gauge = host::Gauge::open(gauge_tests::module_path("cabin_sound"));
     for (auto _ : state) {
         if (!with_device) platform::inject_fault(platform::Fault::DirectSoundCreate);
         time_iteration(state, [&] { gauge->install(); });
@@ -84,7 +84,7 @@ void host_install(benchmark::State& state, bool with_device) {
 
 void bare_install(benchmark::State& state) {
     std::string error;
-    auto module = bare_host::Module::load(bench::module_path("cabin_sound"), &error);
+    auto module = bare_host::Module::load(gauge_tests::module_path("cabin_sound"), &error);
     if (module == nullptr) {
         state.SkipWithError(error.c_str());
         return;
@@ -98,7 +98,7 @@ void bare_install(benchmark::State& state) {
 
 // The platform's part: the native DirectSound making the two buffers, empty.
 void make_buffers(benchmark::State& state) {
-    auto gauge = host::Gauge::open(bench::module_path("cabin_sound"));
+    auto gauge = host::Gauge::open(gauge_tests::module_path("cabin_sound"));
     const std::vector<Samples> samples = samples_of(gauge->module().resources());
     IDirectSound* device = nullptr;
     if (FAILED(DirectSoundCreate(nullptr, &device, nullptr))) {
@@ -131,7 +131,7 @@ void make_buffers(benchmark::State& state) {
 
 // The baseline: the sample bytes copied into memory already there.
 void copy_samples(benchmark::State& state) {
-    auto gauge = host::Gauge::open(bench::module_path("cabin_sound"));
+    auto gauge = host::Gauge::open(gauge_tests::module_path("cabin_sound"));
     const std::vector<Samples> samples = samples_of(gauge->module().resources());
     std::vector<std::vector<BYTE>> copies;
     for (const Samples& sound : samples) copies.emplace_back(sound.size);
@@ -147,7 +147,7 @@ void copy_samples(benchmark::State& state) {
 // A second baseline: fresh zero-filled memory for the samples, then the copy,
 // which is the least any sound buffer can cost.
 void copy_samples_to_fresh_memory(benchmark::State& state) {
-    auto gauge = host::Gauge::open(bench::module_path("cabin_sound"));
+    auto gauge = host::Gauge::open(gauge_tests::module_path("cabin_sound"));
     const std::vector<Samples> samples = samples_of(gauge->module().resources());
     for (auto _ : state) {
         for (const Samples& sound : samples) {

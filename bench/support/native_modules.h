@@ -1,15 +1,11 @@
-// Where a benchmark finds what the native build made.
+// Where a benchmark finds the panels it draws. The deliverables and their
+// modules come from the tests' support (tests/support/deliverables.h).
 #pragma once
 
 #include <string>
-#include <vector>
 
 namespace bench {
 
-// Every deliverable the build made, in the order the build declares them.
-std::vector<std::string> deliverables();
-// The native module of a deliverable.
-std::string module_path(const std::string& deliverable);
 // The twin-engine panel's configuration.
 std::string twin_panel_config();
 

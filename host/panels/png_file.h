@@ -1,6 +1,7 @@
-// Writing a canvas as a PNG file (RGBA, 8 bits a channel). The file is
-// written beside its final name and renamed into place once complete, so a
-// failure never leaves a half-written picture behind.
+// PNG files of canvases (RGBA, 8 bits a channel). A file is written beside
+// its final name and renamed into place once complete, so a failure never
+// leaves a half-written picture behind. Reading gives back the canvas a
+// writing was made from, its pixels premultiplied again.
 #pragma once
 
 #include <string>
@@ -11,5 +12,8 @@ namespace host {
 
 // Throws host::Error naming the file and the problem.
 void write_png(const Canvas& canvas, const std::string& path);
+
+// Any PNG file, as premultiplied RGBA; throws host::Error naming the file.
+Canvas read_png(const std::string& path);
 
 }  // namespace host

@@ -3,11 +3,11 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
-#include <sstream>
 
 #include "host/bitmaps/resource_bitmaps.h"
 #include "host/host_error.h"
 #include "platform/win32.h"
+#include "tests/support/deliverables.h"
 
 #if !defined(_WIN32)
 #include <dlfcn.h>
@@ -15,21 +15,9 @@
 
 namespace conformance {
 
-std::string module_path(std::string_view deliverable) {
-    return std::string(GAUGE_MODULE_DIR) + "/" + std::string(deliverable) + GAUGE_MODULE_SUFFIX;
-}
-
-bool is_built(std::string_view deliverable) {
-    std::istringstream list(BUILT_DELIVERABLES);
-    for (std::string name; std::getline(list, name, ',');) {
-        if (name == deliverable) return true;
-    }
-    return false;
-}
-
 std::unique_ptr<host::Gauge> open_gauge(std::string_view deliverable) {
     try {
-        return host::Gauge::open(module_path(deliverable));
+        return host::Gauge::open(gauge_tests::module_path(deliverable));
     } catch (const host::Error& error) {
         ADD_FAILURE() << error.what();
         return nullptr;

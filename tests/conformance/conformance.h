@@ -20,11 +20,8 @@
 
 namespace conformance {
 
-// The path of a built module, as the loader wants it.
-std::string module_path(std::string_view deliverable);
-// True when this build made the deliverable.
-bool is_built(std::string_view deliverable);
-// The module, loaded; fails the test with the loader's message when it cannot be.
+// The module, loaded; fails the test with the loader's message when it
+// cannot be (a deliverable this build did not make among them).
 std::unique_ptr<host::Gauge> open_gauge(std::string_view deliverable);
 
 // The ImportTable export of a module the host has loaded, or null.

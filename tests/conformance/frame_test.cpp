@@ -1,12 +1,13 @@
 // What every module shares: the exports, the gauge header, and the service
-// calls of the seven routines, per module as the module-variant table gives
-// them. Each row runs against the built module of that name.
+// calls of the seven routines, per module as its rows give them. Every
+// deliverable the build made is tested.
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "host/gauge/panel_services.h"
 #include "tests/conformance/conformance.h"
+#include "tests/support/deliverables.h"
 
 namespace {
 
@@ -14,47 +15,17 @@ using conformance::calls_of;
 using conformance::services_of;
 using host::Service;
 
-struct Variant {
-    const char* deliverable;
-    const char* gauge_name;
-    std::uint32_t default_size_mm;
-    bool mouse_list;
-    std::vector<std::uint32_t> bound_at_install;
-    std::vector<std::uint32_t> bound_at_initialize;
-};
+using gauge_tests::Deliverable;
 
-void PrintTo(const Variant& variant, std::ostream* out) {
-    *out << variant.deliverable;
-}
-
-const std::vector<Variant> kVariants = {
-    {"dual_map_gauge", "Z71 RPM Gauge", 181, true, {128, 136, 163, 171}, {}},
-    {"dual_rpm_gauge", "Z84 RPM Gauge", 181, true, {154, 189}, {}},
-    {"deicer_pressure", "DeIcer_Pressure_Gauge", 57, false, {}, {}},
-    {"pdi", "PDI_Gauge", 57, false, {}, {}},
-    {"cowl_flaps", "Cowl_Flaps_Gauge", 57, false, {}, {}},
-    {"prop_check", "Prop_Check_Gauge", 57, false, {}, {}},
-    {"cabin_sound", "Jukebox_Sound", 57, true, {}, {}},
-    {"suction", "Suction_Pressure_Gauge", 57, true, {}, {}},
-    {"oil_temp", "Oil_Temperature_Gauge", 57, true, {}, {}},
-    {"tachometer", "Tachometer_Gauge", 57, true, {}, {}},
-    {"rmi", "RMI", 57, true, {}, {}},
-    {"fuel_gauge", "Fuel_Gauge", 57, true, {}, {291, 292, 293, 294, 297, 298, 299, 300, 289, 290}},
-    {"manifold_pressure", "Manifold_Pressure_Gauge", 57, true, {}, {}},
-    {"cht", "CHT_Gauge", 57, true, {}, {}},
-    {"oil_pressure", "Oil_Pressure_Gauge", 57, true, {}, {}},
-    {"radio_compass", "Radio_Compass_Gauge", 57, true, {}, {86}},
-};
-
-class FrameTest : public testing::TestWithParam<Variant> {
+class FrameTest : public testing::TestWithParam<Deliverable> {
   protected:
     void SetUp() override {
-        if (!conformance::is_built(GetParam().deliverable)) {
-            GTEST_SKIP() << GetParam().deliverable << " is not built here";
-        }
-        gauge_ = conformance::open_gauge(GetParam().deliverable);
+        gauge_ = conformance::open_gauge(GetParam().name);
         ASSERT_NE(gauge_, nullptr);
     }
+
+    // What the deliverable's rows say of its frame.
+    const gauge_rows::FrameRow& variant() const { return GetParam().rows().frame; }
 
     GAUGEHDR& header() { return gauge_->header(); }
     ELEMENT_HEADER* face() { return *header().element_list; }
@@ -75,7 +46,7 @@ class FrameTest : public testing::TestWithParam<Variant> {
 };
 
 TEST_P(FrameTest, ExportsAndHeader) {
-    const Variant& variant = GetParam();
+    const gauge_rows::FrameRow& variant = this->variant();
     const LINKAGE& linkage = gauge_->module().linkage();
     EXPECT_EQ(linkage.module_id, 0x13u);
     EXPECT_NE(linkage.module_init, nullptr);
@@ -126,7 +97,7 @@ TEST_P(FrameTest, QueryNeedsNothingBeforeIt) {
 }
 
 TEST_P(FrameTest, InstallCallsInOrder) {
-    const Variant& variant = GetParam();
+    const gauge_rows::FrameRow& variant = this->variant();
     const auto calls = calls_of([&] { gauge_->install(); });
 
     std::vector<Service> expected{Service::element_list_install};
@@ -159,7 +130,7 @@ TEST_P(FrameTest, InstallCallsInOrder) {
 }
 
 TEST_P(FrameTest, InitializeCallsInOrder) {
-    const Variant& variant = GetParam();
+    const gauge_rows::FrameRow& variant = this->variant();
     gauge_->install();
     const auto calls = calls_of([&] { gauge_->initialize(); });
     std::vector<Service> expected{Service::element_list_initialize};
@@ -204,7 +175,7 @@ TEST_P(FrameTest, GeneratePassesAnyPhaseUnchanged) {
 }
 
 TEST_P(FrameTest, KillUndoesInstallInReverse) {
-    const Variant& variant = GetParam();
+    const gauge_rows::FrameRow& variant = this->variant();
     gauge_->install();
     gauge_->initialize();
     const MOUSERECT* list = mouse_list();
@@ -234,9 +205,11 @@ TEST_P(FrameTest, ModuleInitAndDeinitDoNothing) {
     EXPECT_EQ(std::memcmp(&header(), &header_before, sizeof(GAUGEHDR)), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryModule, FrameTest, testing::ValuesIn(kVariants),
-                         [](const testing::TestParamInfo<Variant>& info) {
-                             return std::string(info.param.deliverable);
+INSTANTIATE_TEST_SUITE_P(EveryModule, FrameTest,
+                         testing::ValuesIn(gauge_tests::built_deliverables().begin(),
+                                           gauge_tests::built_deliverables().end()),
+                         [](const testing::TestParamInfo<Deliverable>& info) {
+                             return std::string(info.param.name);
                          });
 
 }  // namespace

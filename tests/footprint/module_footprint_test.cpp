@@ -10,9 +10,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
-#include <sstream>
 
 #include "tests/footprint/pe_image.h"
+#include "tests/support/deliverables.h"
 
 namespace footprint {
 namespace {
@@ -39,23 +39,21 @@ struct Needs {
 };
 
 Needs needs_of(const std::string& deliverable) {
-    if (deliverable == "cabin_sound" || deliverable == "fuel_gauge") {
-        return {kSoundImports, kSoundModuleLimit};
-    }
+    const gauge_tests::Deliverable* found = gauge_tests::find_deliverable(deliverable);
+    if (found != nullptr && found->plays_sound) return {kSoundImports, kSoundModuleLimit};
     return {{}, kSilentModuleLimit};
 }
 
 std::vector<std::string> deliverables() {
     std::vector<std::string> names;
-    std::istringstream list(BUILT_DELIVERABLES);
-    for (std::string name; std::getline(list, name, ',');) {
-        if (!name.empty()) names.push_back(name);
+    for (const gauge_tests::Deliverable& deliverable : gauge_tests::built_deliverables()) {
+        names.push_back(deliverable.name);
     }
     return names;
 }
 
 std::string module_file(const std::string& deliverable) {
-    return std::string(WINDOWS_MODULE_DIR) + "/" + deliverable + ".gau";
+    return gauge_tests::windows_module_path(deliverable);
 }
 
 // DLL names compare without regard to case, as the loader compares them.

@@ -14,6 +14,7 @@
 #include "host/gauge/gauge.h"
 #include "host/gauge/service_log.h"
 #include "host/variables/variable_store.h"
+#include "tests/support/deliverables.h"
 
 namespace host_test {
 
@@ -21,14 +22,12 @@ inline std::string test_module(const std::string& name) {
     return std::string(HOST_TEST_MODULE_DIR) + "/" + name + HOST_TEST_MODULE_SUFFIX;
 }
 
-// Every gauge module the build made, by path, in name order.
+// Every gauge module the build made, by path.
 inline std::vector<std::string> built_modules() {
     std::vector<std::string> paths;
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(GAUGE_MODULE_DIR, error)) {
-        if (entry.path().extension() == GAUGE_MODULE_SUFFIX) paths.push_back(entry.path().string());
+    for (const gauge_tests::Deliverable& deliverable : gauge_tests::built_deliverables()) {
+        paths.push_back(gauge_tests::module_path(deliverable.name));
     }
-    std::sort(paths.begin(), paths.end());
     return paths;
 }
 

@@ -127,7 +127,7 @@ class EveryNeedle : public HostTest {};
 
 TEST_F(EveryNeedle, OfEveryBuiltModulePointsAtItsRows) {
     const auto modules = host_test::built_modules();
-    ASSERT_FALSE(modules.empty()) << "no module in " << GAUGE_MODULE_DIR;
+    ASSERT_FALSE(modules.empty());
     for (const std::string& path : modules) check_every_needle(path);
 }
 

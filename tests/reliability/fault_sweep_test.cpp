@@ -15,6 +15,7 @@
 #include <string>
 
 #include "tests/reliability/sound_scenario.h"
+#include "tests/support/deliverables.h"
 
 namespace reliability {
 namespace {
@@ -86,10 +87,10 @@ void print_table(const std::string& deliverable, const std::vector<SweepRow>& ro
     }
 }
 
-class FaultSweep : public ::testing::TestWithParam<SoundScenario (*)()> {};
+class FaultSweep : public ::testing::TestWithParam<gauge_tests::Deliverable> {};
 
 TEST_P(FaultSweep, EveryFailingCallLeavesTheSameStateAndNothingBehind) {
-    const SoundScenario scenario = GetParam()();
+    const SoundScenario scenario = sound_scenario(GetParam());
     const RunRecord clean = run_scenario(scenario, std::nullopt);
     ASSERT_TRUE(nothing_left(clean.leftovers))
         << scenario.deliverable << " without faults: " << describe(clean.leftovers);
@@ -147,11 +148,26 @@ TEST_P(FaultSweep, EveryFailingCallLeavesTheSameStateAndNothingBehind) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(SoundModules, FaultSweep,
-                         ::testing::Values(cabin_sound_scenario, fuel_gauge_scenario),
-                         [](const ::testing::TestParamInfo<SoundScenario (*)()>& info) {
-                             return info.param().deliverable;
+std::vector<gauge_tests::Deliverable> sound_deliverables() {
+    std::vector<gauge_tests::Deliverable> found;
+    for (const gauge_tests::Deliverable& deliverable : gauge_tests::built_deliverables()) {
+        if (deliverable.plays_sound) found.push_back(deliverable);
+    }
+    return found;
+}
+
+INSTANTIATE_TEST_SUITE_P(SoundModules, FaultSweep, ::testing::ValuesIn(sound_deliverables()),
+                         [](const ::testing::TestParamInfo<gauge_tests::Deliverable>& info) {
+                             return std::string(info.param.name);
                          });
+
+// Every gauge that plays sounds has the clicks that play them, and only those.
+TEST(SoundClickRows, GivenForEveryGaugeThatPlaysSounds) {
+    for (const gauge_tests::Deliverable& deliverable : gauge_tests::built_deliverables()) {
+        EXPECT_EQ(deliverable.plays_sound, !deliverable.rows().sound_clicks.empty())
+            << deliverable.name;
+    }
+}
 
 }  // namespace
 }  // namespace reliability

@@ -24,6 +24,7 @@
 #include "host/gauge/gauge.h"
 #include "host/gauge/service_log.h"
 #include "tests/reliability/process_memory.h"
+#include "tests/support/deliverables.h"
 
 #if defined(_WIN32)
 #include "platform/dsound.h"
@@ -58,21 +59,17 @@ int soak_cycles() {
     return cycles > 0 ? cycles : kShortSoak;
 }
 
+// Natively every module; under Wine those that play sounds, whose sound
+// objects are the ones Wine's own DirectSound holds.
 std::vector<std::string> soaked_modules() {
-#if defined(_WIN32)
-    return {"cabin_sound", "fuel_gauge"};
-#else
     std::vector<std::string> names;
-    std::istringstream list(BUILT_DELIVERABLES);
-    for (std::string name; std::getline(list, name, ',');) {
-        if (!name.empty()) names.push_back(name);
+    for (const gauge_tests::Deliverable& deliverable : gauge_tests::built_deliverables()) {
+#if defined(_WIN32)
+        if (!deliverable.plays_sound) continue;
+#endif
+        names.push_back(deliverable.name);
     }
     return names;
-#endif
-}
-
-std::string module_path(const std::string& deliverable) {
-    return std::string(GAUGE_MODULE_DIR) + "/" + deliverable + GAUGE_MODULE_SUFFIX;
 }
 
 // Where to click: the centre of every click area, or of the face.
@@ -131,7 +128,7 @@ std::optional<long long> heap_blocks_left_by_devices(int devices) {
 class Soak : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(Soak, LeavesNothingAndDoesNotGrow) {
-    const std::string path = module_path(GetParam());
+    const std::string path = gauge_tests::module_path(GetParam());
     const int cycles = soak_cycles();
     for (int i = 0; i < kSettlingCycles; ++i) cycle(path);
     const auto blocks_left_by_system = heap_blocks_left_by_devices(cycles);

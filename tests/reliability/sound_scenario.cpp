@@ -17,10 +17,6 @@ using namespace std::chrono_literals;
 constexpr auto kBetweenPhases = 10ms;
 constexpr const char* kWaveResourceType = "#10";
 
-std::string module_path(const std::string& deliverable) {
-    return std::string(GAUGE_MODULE_DIR) + "/" + deliverable + GAUGE_MODULE_SUFFIX;
-}
-
 // The centre of the index-th click area of the gauge's mouse list.
 PIXPOINT click_area_centre(const host::Gauge& gauge, int index) {
     int seen = 0;
@@ -43,10 +39,10 @@ Phase kill() {
     return {"kill", [](host::Gauge& gauge) { gauge.kill(); }};
 }
 
-Phase click(std::string name, int area, bool buffers_lost) {
-    return {std::move(name), [area, buffers_lost](host::Gauge& gauge) {
-                if (buffers_lost) platform::lose_all_sound_buffers();
-                const PIXPOINT at = click_area_centre(gauge, area);
+Phase click(const gauge_rows::SoundClick& click) {
+    return {click.name, [click](host::Gauge& gauge) {
+                if (click.buffers_lost) platform::lose_all_sound_buffers();
+                const PIXPOINT at = click_area_centre(gauge, click.area);
                 gauge.click(at.x, at.y);
             }};
 }
@@ -75,17 +71,13 @@ Leftovers leftovers(std::size_t blocks_before) {
 
 }  // namespace
 
-SoundScenario cabin_sound_scenario() {
-    return {"cabin_sound",
-            {install(), click("click 1 (on)", 0, false), click("click 2 (off)", 0, false),
-             click("click 3 (on), buffers lost", 0, true),
-             click("click 4 (off), buffers lost", 0, true), kill()}};
-}
-
-SoundScenario fuel_gauge_scenario() {
-    return {"fuel_gauge",
-            {install(), click("click label 3", 2, false), click("click label 6", 5, false),
-             click("click label 2, buffers lost", 1, true), kill()}};
+SoundScenario sound_scenario(const gauge_tests::Deliverable& deliverable) {
+    SoundScenario scenario{.deliverable = deliverable.name, .phases = {install()}};
+    for (const gauge_rows::SoundClick& sound_click : deliverable.rows().sound_clicks) {
+        scenario.phases.push_back(click(sound_click));
+    }
+    scenario.phases.push_back(kill());
+    return scenario;
 }
 
 RunRecord run_scenario(const SoundScenario& scenario, std::optional<FaultPoint> fault) {
@@ -96,7 +88,7 @@ RunRecord run_scenario(const SoundScenario& scenario, std::optional<FaultPoint> 
     RunRecord record;
     std::vector<platform::LoggedCall> log_so_far;
     {
-        auto gauge = host::Gauge::open(module_path(scenario.deliverable));
+        auto gauge = host::Gauge::open(gauge_tests::module_path(scenario.deliverable));
         for (std::size_t i = 0; i < scenario.phases.size(); ++i) {
             const std::size_t log_start = platform::call_log().size();
             if (fault && fault->phase == i) {

@@ -13,6 +13,7 @@
 #include "host/gauge/gauge.h"
 #include "platform/call_log.h"
 #include "platform/faults.h"
+#include "tests/support/deliverables.h"
 
 namespace reliability {
 
@@ -26,9 +27,8 @@ struct SoundScenario {
     std::vector<Phase> phases;  // the first installs, the last kills
 };
 
-// The click-driven scenarios of the two sound modules.
-SoundScenario cabin_sound_scenario();
-SoundScenario fuel_gauge_scenario();
+// Install, the clicks the deliverable's rows give, kill.
+SoundScenario sound_scenario(const gauge_tests::Deliverable& deliverable);
 
 // A fault of one kind, armed for one phase: it lets `after` calls of its kind
 // pass and fails the next `times` (platform::kEveryTime: all the rest).

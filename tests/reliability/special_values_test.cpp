@@ -4,7 +4,7 @@
 // a payload, signalling), with 1 and -1 beside them, in the element's own
 // variable and in every host variable the callback looks up, in every
 // combination and every module state. Each result is compared bit for bit
-// with the callback's arithmetic as callback_arithmetic.cpp states it. In
+// with the callback's arithmetic as the deliverable's rows state it. In
 // the sanitize build the modules run under UndefinedBehaviorSanitizer, so
 // a conversion or operation without a defined result stops the test.
 #include <gtest/gtest.h>
@@ -17,9 +17,10 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "host/bare/bare_host.h"
-#include "tests/reliability/callback_arithmetic.h"
+#include "tests/support/deliverables.h"
 
 namespace reliability {
 namespace {
@@ -48,8 +49,27 @@ const double kSpecialValues[] = {
 };
 constexpr std::size_t kValueCount = sizeof(kSpecialValues) / sizeof(kSpecialValues[0]);
 
-std::string module_path(const std::string& deliverable) {
-    return std::string(GAUGE_MODULE_DIR) + "/" + deliverable + GAUGE_MODULE_SUFFIX;
+using gauge_rows::CallbackRow;
+using gauge_rows::StateDriver;
+
+// One value callback of one deliverable.
+struct Statement {
+    const char* deliverable;
+    CallbackRow row;
+};
+
+void PrintTo(const Statement& statement, std::ostream* out) {
+    *out << statement.deliverable << " " << statement.row.name;
+}
+
+std::vector<Statement> every_statement() {
+    std::vector<Statement> statements;
+    for (const gauge_tests::Deliverable& deliverable : gauge_tests::built_deliverables()) {
+        for (const CallbackRow& row : deliverable.rows().callbacks) {
+            statements.push_back({deliverable.name, row});
+        }
+    }
+    return statements;
 }
 
 std::string bits_of(double value) {
@@ -81,7 +101,7 @@ const bare_host::ValueSlot* slot_of(const std::vector<bare_host::ValueSlot>& slo
 }
 
 // Puts the module in the state by its own click areas, as the host's clicks would.
-void drive_state(const CallbackStatement& statement, int state) {
+void drive_state(const CallbackRow& statement, int state) {
     if (statement.driver == StateDriver::none) return;
     const std::vector<MOUSERECT*> areas =
         bare_host::click_areas(bare_host::service_counts().mouse_list);
@@ -96,12 +116,13 @@ void drive_state(const CallbackStatement& statement, int state) {
     }
 }
 
-class SpecialValues : public ::testing::TestWithParam<CallbackStatement> {};
+class SpecialValues : public ::testing::TestWithParam<Statement> {};
 
 TEST_P(SpecialValues, GiveWhatTheArithmeticGivesBitForBit) {
-    const CallbackStatement& statement = GetParam();
+    const char* deliverable = GetParam().deliverable;
+    const CallbackRow& statement = GetParam().row;
     std::string error;
-    auto module = bare_host::Module::load(module_path(statement.deliverable), &error);
+    auto module = bare_host::Module::load(gauge_tests::module_path(deliverable), &error);
     ASSERT_NE(module, nullptr) << error;
     module->header().install_routine(module->resources());
     module->header().initialize_routine();
@@ -128,8 +149,8 @@ TEST_P(SpecialValues, GiveWhatTheArithmeticGivesBitForBit) {
             ++compared;
             if (!same_reading(got, expected, inputs) && reported++ < kMostReported) {
                 std::ostringstream where;
-                where << statement.deliverable << " " << statement.name << ", state " << state
-                      << ", v " << bits_of(inputs[0]);
+                where << deliverable << " " << statement.name << ", state " << state << ", v "
+                      << bits_of(inputs[0]);
                 for (std::size_t i = 0; i < tokens.size(); ++i) {
                     where << ", token " << tokens[i] << " " << bits_of(inputs[i + 1]);
                 }
@@ -144,35 +165,33 @@ TEST_P(SpecialValues, GiveWhatTheArithmeticGivesBitForBit) {
     module->header().kill_routine();
     EXPECT_EQ(reported, 0) << "readings that differ from the arithmetic";
     EXPECT_GT(compared, 0u);
-    std::printf("%s %s: %zu readings compared\n", statement.deliverable, statement.name, compared);
+    std::printf("%s %s: %zu readings compared\n", deliverable, statement.name, compared);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryCallback, SpecialValues, ::testing::ValuesIn(callback_statements()),
-                         [](const ::testing::TestParamInfo<CallbackStatement>& info) {
-                             return std::string(info.param.deliverable) + "_" + info.param.name;
+INSTANTIATE_TEST_SUITE_P(EveryCallback, SpecialValues, ::testing::ValuesIn(every_statement()),
+                         [](const ::testing::TestParamInfo<Statement>& info) {
+                             return std::string(info.param.deliverable) + "_" + info.param.row.name;
                          });
 
-// Every value callback the modules hold has its statement above, and every
-// statement its callback.
-TEST(CallbackStatements, CoverEveryValueCallbackOfEveryModule) {
-    std::istringstream list(BUILT_DELIVERABLES);
+// Every value callback the modules hold has its row, and every row its
+// callback.
+TEST(CallbackRows, CoverEveryValueCallbackOfEveryModule) {
     std::set<std::pair<std::string, std::uint32_t>> found;
-    for (std::string deliverable; std::getline(list, deliverable, ',');) {
-        if (deliverable.empty()) continue;
+    for (const gauge_tests::Deliverable& deliverable : gauge_tests::built_deliverables()) {
         std::string error;
-        auto module = bare_host::Module::load(module_path(deliverable), &error);
+        auto module = bare_host::Module::load(gauge_tests::module_path(deliverable.name), &error);
         ASSERT_NE(module, nullptr) << error;
         for (const bare_host::ValueSlot& slot : bare_host::value_slots(module->face())) {
-            found.insert({deliverable, slot.element->bitmap_id});
+            found.insert({deliverable.name, slot.element->bitmap_id});
         }
     }
     std::set<std::pair<std::string, std::uint32_t>> stated;
-    for (const CallbackStatement& statement : callback_statements()) {
-        stated.insert({statement.deliverable, statement.bitmap_id});
+    for (const Statement& statement : every_statement()) {
+        stated.insert({statement.deliverable, statement.row.bitmap_id});
     }
     for (const auto& [deliverable, bitmap] : found) {
         EXPECT_TRUE(stated.count({deliverable, bitmap}))
-            << deliverable << ": the callback of element " << bitmap << " has no statement";
+            << deliverable << ": the callback of element " << bitmap << " has no row";
     }
     for (const auto& [deliverable, bitmap] : stated) {
         EXPECT_TRUE(found.count({deliverable, bitmap}))

@@ -13,6 +13,7 @@
 #include "host/gauge/gauge.h"
 #include "host/variables/variable_store.h"
 #include "platform/dsound.h"
+#include "tests/support/deliverables.h"
 
 #if !defined(_WIN32)
 #include "platform/faults.h"
@@ -23,10 +24,6 @@ namespace {
 bool device_expected() {
     const char* setting = std::getenv("GAUGE_SOUND_DEVICE");
     return setting == nullptr || std::string(setting) != "absent";
-}
-
-std::string module_path(const char* deliverable) {
-    return std::string(GAUGE_MODULE_DIR) + "/" + deliverable + GAUGE_MODULE_SUFFIX;
 }
 
 class SoundDevice : public testing::Test {
@@ -58,7 +55,8 @@ TEST_F(SoundDevice, IsThereOnlyWhenExpected) {
 }
 
 TEST_F(SoundDevice, CabinSwitchInstallsTogglesAndKills) {
-    const std::unique_ptr<host::Gauge> gauge = host::Gauge::open(module_path("cabin_sound"));
+    const std::unique_ptr<host::Gauge> gauge =
+        host::Gauge::open(gauge_tests::module_path("cabin_sound"));
     const ELEMENT_HEADER* lever = gauge->face()->next_element[0];
     gauge->start();
     for (const int frame : {1, 0, 1}) {
@@ -80,7 +78,8 @@ TEST_F(SoundDevice, CabinSwitchInstallsTogglesAndKills) {
 }
 
 TEST_F(SoundDevice, FuelSelectorInstallsTurnsAndKills) {
-    const std::unique_ptr<host::Gauge> gauge = host::Gauge::open(module_path("fuel_gauge"));
+    const std::unique_ptr<host::Gauge> gauge =
+        host::Gauge::open(gauge_tests::module_path("fuel_gauge"));
     const ELEMENT_HEADER* selector = gauge->face()->next_element[0];
     const ELEMENT_HEADER* needle = selector->next_element[1];
     // Label 1 lower left, 2 left, 3 upper left, 4 upper right, 5 right, 6 lower right.

@@ -10,6 +10,7 @@
 #include "host/gauge/gauge.h"
 #include "host/variables/variable_store.h"
 #include "tests/sound/sound_fixture.h"
+#include "tests/support/deliverables.h"
 
 namespace sound_test {
 namespace {
@@ -18,10 +19,6 @@ using namespace std::chrono_literals;
 
 constexpr DWORD kClickBytes = 127;
 constexpr DWORD kLoopBytes = 935392;
-
-std::string module_path(const char* deliverable) {
-    return std::string(GAUGE_MODULE_DIR) + "/" + deliverable + GAUGE_MODULE_SUFFIX;
-}
 
 // The live buffer of a size: the click's or the loop's.
 IDirectSoundBuffer* buffer_of_size(DWORD bytes) {
@@ -44,7 +41,7 @@ std::vector<std::string> calls_on(IDirectSoundBuffer* buffer) {
 class SoundModule : public SoundTest {
   protected:
     void open(const char* deliverable) {
-        gauge_ = host::Gauge::open(module_path(deliverable));
+        gauge_ = host::Gauge::open(gauge_tests::module_path(deliverable));
         ASSERT_NE(gauge_, nullptr);
         icon_ = host_icon();
     }

@@ -13,6 +13,7 @@
 
 #include "host/gauge/gauge.h"
 #include "tests/sound/sound_fixture.h"
+#include "tests/support/deliverables.h"
 #include "tools/gaugeview/sound_recording.h"
 
 namespace sound_test {
@@ -64,8 +65,7 @@ class SoundRecording : public SoundTest {
 TEST_F(SoundRecording, HearsTheClickThenTheLoop) {
     gaugeview::hold_sound_clock();
     {
-        const auto gauge =
-            host::Gauge::open(std::string(GAUGE_MODULE_DIR) + "/cabin_sound" + GAUGE_MODULE_SUFFIX);
+        const auto gauge = host::Gauge::open(gauge_tests::module_path("cabin_sound"));
         gauge->start();
         gauge->click(14, 23);
         gaugeview::record_sound(path, 1.0);
@@ -85,8 +85,7 @@ TEST_F(SoundRecording, HearsTheClickThenTheLoop) {
 TEST_F(SoundRecording, IsSilentWhenNothingPlays) {
     gaugeview::hold_sound_clock();
     {
-        const auto gauge =
-            host::Gauge::open(std::string(GAUGE_MODULE_DIR) + "/cabin_sound" + GAUGE_MODULE_SUFFIX);
+        const auto gauge = host::Gauge::open(gauge_tests::module_path("cabin_sound"));
         gauge->start();
         gaugeview::record_sound(path, 0.25);
     }
