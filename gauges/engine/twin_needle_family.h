@@ -31,9 +31,9 @@ struct Member {
     std::vector<conformance::Row> left_rows;
     bool one_table;  // both needles point at the same rows
     std::uint32_t help_id;
-    conformance::BitmapSpec face;
-    conformance::BitmapSpec dial_overlay;
-    conformance::BitmapSpec needle;  // both needles' size
+    conformance::ExpectedBitmap face;
+    conformance::ExpectedBitmap dial_overlay;
+    conformance::ExpectedBitmap needle;  // both needles' size
     // Every edge of the reading, for both callbacks.
     std::vector<Reading> readings;
     // Two different in-range readings, to tell the needles apart.

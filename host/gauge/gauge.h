@@ -5,7 +5,7 @@
 // mouse list. Drawing goes through the module's draw routine, whose
 // element_list_plot call draws the tree onto the canvas given to draw().
 //
-//     auto gauge = host::Gauge::open("build/host-native/gauges/deicer_pressure.so");
+//     auto gauge = host::Gauge::open("build/native/gauges/deicer_pressure.so");
 //     gauge->start();                         // install, initialize, settle the needles
 //     host::Canvas canvas(gauge->face_size().width, gauge->face_size().height);
 //     gauge->draw(canvas);

@@ -221,6 +221,7 @@ constexpr std::size_t kHeightAt = 8;
 constexpr std::size_t kBitsAt = 14;
 constexpr std::size_t kCompressionAt = 16;
 constexpr std::size_t kColoursUsedAt = 32;
+constexpr std::uint32_t kPaletteEntrySize = 4;
 constexpr std::uint32_t kUncompressed = 0;
 
 }  // namespace
@@ -233,6 +234,7 @@ std::optional<BitmapFormat> bitmap_format(ModuleHandle resources, std::uint32_t 
         static_cast<const unsigned char*>(LockResource(LoadResource(module, found)));
     if (bytes == nullptr) return std::nullopt;
     return BitmapFormat{
+        .resource_size = SizeofResource(module, found),
         .width = read_field<std::int32_t>(bytes, kWidthAt),
         .height = read_field<std::int32_t>(bytes, kHeightAt),
         .bits_per_pixel = read_field<std::uint16_t>(bytes, kBitsAt),
@@ -241,17 +243,24 @@ std::optional<BitmapFormat> bitmap_format(ModuleHandle resources, std::uint32_t 
     };
 }
 
-void expect_bitmaps(ModuleHandle resources, std::initializer_list<BitmapSpec> bitmaps) {
-    for (const BitmapSpec& spec : bitmaps) {
-        SCOPED_TRACE("bitmap " + std::to_string(spec.id));
-        const std::optional<BitmapFormat> format = bitmap_format(resources, spec.id);
+void expect_bitmaps(ModuleHandle resources, std::initializer_list<ExpectedBitmap> bitmaps) {
+    for (const ExpectedBitmap& expected : bitmaps) {
+        SCOPED_TRACE("bitmap " + std::to_string(expected.id));
+        const std::optional<BitmapFormat> format = bitmap_format(resources, expected.id);
         ASSERT_TRUE(format.has_value()) << "not among the module's resources";
-        EXPECT_EQ(format->width, spec.width);
-        EXPECT_EQ(format->height, spec.height) << "a positive height is stored bottom-up";
-        EXPECT_EQ(format->bits_per_pixel, spec.bits_per_pixel);
+        EXPECT_EQ(format->width, expected.width);
+        EXPECT_EQ(format->height, expected.height) << "a positive height is stored bottom-up";
+        EXPECT_EQ(format->bits_per_pixel, expected.bits_per_pixel);
         EXPECT_EQ(format->compression, kUncompressed);
+        // A full palette before 8-bit pixels, none before 24-bit ones; rows
+        // padded to whole 32-bit words, and nothing after the last.
+        const std::uint32_t palette_entries = expected.bits_per_pixel == 8 ? 256 : 0;
+        EXPECT_EQ(format->colours_used, palette_entries);
+        const std::uint32_t row_bytes = (expected.width * expected.bits_per_pixel + 31) / 32 * 4;
+        EXPECT_EQ(format->resource_size,
+                  kInfoHeaderSize + kPaletteEntrySize * palette_entries + row_bytes * expected.height);
         std::string error;
-        EXPECT_TRUE(host::load_resource_bitmap(resources, spec.id, &error).has_value()) << error;
+        EXPECT_TRUE(host::load_resource_bitmap(resources, expected.id, &error).has_value()) << error;
     }
 }
 

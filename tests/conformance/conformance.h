@@ -108,6 +108,7 @@ void expect_tooltip_only(const MOUSERECT* list, std::uint32_t help_id);
 
 // A bitmap resource as stored: the header fields that matter.
 struct BitmapFormat {
+    std::uint32_t resource_size;  // header, palette and pixels
     std::int32_t width;
     std::int32_t height;  // positive: stored bottom-up
     std::uint16_t bits_per_pixel;
@@ -115,15 +116,15 @@ struct BitmapFormat {
     std::uint32_t colours_used;
 };
 std::optional<BitmapFormat> bitmap_format(ModuleHandle resources, std::uint32_t id);
-// Every bitmap the module carries, each with its size, 8 or 24 bits,
-// bottom-up and uncompressed.
-struct BitmapSpec {
+// Every bitmap the module carries, each with its size, 8 bits with a full
+// palette or 24 bits without one, bottom-up and uncompressed.
+struct ExpectedBitmap {
     std::uint32_t id;
     std::int32_t width;
     std::int32_t height;
     std::uint16_t bits_per_pixel = 8;
 };
-void expect_bitmaps(ModuleHandle resources, std::initializer_list<BitmapSpec> bitmaps);
+void expect_bitmaps(ModuleHandle resources, std::initializer_list<ExpectedBitmap> bitmaps);
 // The four corner pixels of a bitmap are pure black.
 void expect_black_corners(ModuleHandle resources, std::uint32_t id);
 

@@ -21,7 +21,7 @@ namespace {
 using host::Rgb;
 
 // A device-independent bitmap as a resource holds it (no file header).
-struct DibSpec {
+struct BitmapShape {
     int width;
     int height;  // negative for rows stored top-down
     int bits;
@@ -43,22 +43,22 @@ constexpr std::size_t kWidthAt = 4, kHeightAt = 8, kPlanesAt = 12, kBitsAt = 14,
                       kCompressionAt = 16, kImageSizeAt = 20, kColoursUsedAt = 32,
                       kColoursImportantAt = 36;
 
-std::vector<std::uint8_t> make_dib(const DibSpec& spec) {
-    const int rows = spec.height < 0 ? -spec.height : spec.height;
+std::vector<std::uint8_t> make_dib(const BitmapShape& shape) {
+    const int rows = shape.height < 0 ? -shape.height : shape.height;
     std::vector<Rgb> palette;
-    if (spec.bits == 8) {
-        for (const Rgb& c : spec.pixels) {
+    if (shape.bits == 8) {
+        for (const Rgb& c : shape.pixels) {
             if (std::find(palette.begin(), palette.end(), c) == palette.end()) palette.push_back(c);
         }
-        if (spec.colours_used > palette.size()) palette.resize(spec.colours_used, Rgb{1, 2, 3});
+        if (shape.colours_used > palette.size()) palette.resize(shape.colours_used, Rgb{1, 2, 3});
     }
-    const std::size_t stride = (static_cast<std::size_t>(spec.width) * spec.bits + 31) / 32 * 4;
+    const std::size_t stride = (static_cast<std::size_t>(shape.width) * shape.bits + 31) / 32 * 4;
     std::vector<std::uint8_t> out(kHeader + palette.size() * 4 + stride * rows, 0);
     put32(out, 0, kHeader);
-    put32(out, kWidthAt, static_cast<std::uint32_t>(spec.width));
-    put32(out, kHeightAt, static_cast<std::uint32_t>(spec.height));
+    put32(out, kWidthAt, static_cast<std::uint32_t>(shape.width));
+    put32(out, kHeightAt, static_cast<std::uint32_t>(shape.height));
     put16(out, kPlanesAt, 1);
-    put16(out, kBitsAt, static_cast<std::uint16_t>(spec.bits));
+    put16(out, kBitsAt, static_cast<std::uint16_t>(shape.bits));
     put32(out, kImageSizeAt, static_cast<std::uint32_t>(stride * rows));
     put32(out, kColoursUsedAt, static_cast<std::uint32_t>(palette.size()));
     for (std::size_t i = 0; i < palette.size(); ++i) {
@@ -68,11 +68,11 @@ std::vector<std::uint8_t> make_dib(const DibSpec& spec) {
     }
     const std::size_t pixels_at = kHeader + palette.size() * 4;
     for (int row = 0; row < rows; ++row) {
-        const int stored = spec.height < 0 ? row : rows - 1 - row;
-        for (int x = 0; x < spec.width; ++x) {
-            const Rgb& c = spec.pixels[static_cast<std::size_t>(row) * spec.width + x];
+        const int stored = shape.height < 0 ? row : rows - 1 - row;
+        for (int x = 0; x < shape.width; ++x) {
+            const Rgb& c = shape.pixels[static_cast<std::size_t>(row) * shape.width + x];
             std::uint8_t* p = &out[pixels_at + stored * stride];
-            if (spec.bits == 8) {
+            if (shape.bits == 8) {
                 p[x] = static_cast<std::uint8_t>(std::find(palette.begin(), palette.end(), c) -
                                                  palette.begin());
             } else {

@@ -10,12 +10,14 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "host/gauge/gauge.h"
 #include "host/gauge/panel_services.h"
 #include "host/host_error.h"
 #include "host/loading/module.h"
+#include "host/loading/module_checks.h"
 #include "host_test_support.h"
 
 #if defined(_WIN32)
@@ -48,6 +50,7 @@ std::string refusal(const std::string& path) {
 }
 
 struct BrokenCase {
+    const char* check;  // the named check the module fails
     const char* module;
     const char* reason;
     friend std::ostream& operator<<(std::ostream& out, const BrokenCase& c) {
@@ -56,19 +59,41 @@ struct BrokenCase {
 };
 
 const BrokenCase kBrokenModules[] = {
-    {"probe_no_linkage", "not a gauge module: no Linkage export"},
-    {"probe_no_import_table", "not a gauge module: no ImportTable export"},
+    {.check = "exports Linkage",
+     .module = "probe_no_linkage",
+     .reason = "not a gauge module: no Linkage export"},
+    {.check = "exports ImportTable",
+     .module = "probe_no_import_table",
+     .reason = "not a gauge module: no ImportTable export"},
 #if !defined(_WIN32)
-    {"probe_no_resources", "not a gauge module: no GaugeResources export"},
+    {.check = "exports its resource directory",
+     .module = "probe_no_resources",
+     .reason = "not a gauge module: no GaugeResources export"},
 #endif
-    {"probe_module_id", "module id is 0x12, expected 0x13"},
-    {"probe_services_id", "ImportTable's first entry has id 0xE, expected the services entry 0xF"},
-    {"probe_empty_header_list", "the gauge header list is empty"},
-    {"probe_two_headers", "the gauge header list holds more than one gauge header"},
-    {"probe_version", "gauge header version is 600, expected 610"},
-    {"probe_no_gauge_name", "the gauge header has no gauge name"},
-    {"probe_no_install_routine", "the gauge header has no install routine"},
-    {"probe_no_face", "the gauge header's element list names no face"},
+    {.check = "module id",
+     .module = "probe_module_id",
+     .reason = "module id is 0x12, expected 0x13"},
+    {.check = "services entry",
+     .module = "probe_services_id",
+     .reason = "ImportTable's first entry has id 0xE, expected the services entry 0xF"},
+    {.check = "one gauge header",
+     .module = "probe_empty_header_list",
+     .reason = "the gauge header list is empty"},
+    {.check = "one gauge header",
+     .module = "probe_two_headers",
+     .reason = "the gauge header list holds more than one gauge header"},
+    {.check = "gauge header version",
+     .module = "probe_version",
+     .reason = "gauge header version is 600, expected 610"},
+    {.check = "gauge name",
+     .module = "probe_no_gauge_name",
+     .reason = "the gauge header has no gauge name"},
+    {.check = "seven routines",
+     .module = "probe_no_install_routine",
+     .reason = "the gauge header has no install routine"},
+    {.check = "element list",
+     .module = "probe_no_face",
+     .reason = "the gauge header's element list names no face"},
 };
 
 class BrokenModule : public ::testing::TestWithParam<BrokenCase> {};
@@ -82,6 +107,21 @@ TEST_P(BrokenModule, IsRefusedByNameAndUnloaded) {
 
 INSTANTIATE_TEST_SUITE_P(Faults, BrokenModule, ::testing::ValuesIn(kBrokenModules),
                          [](const auto& info) { return std::string(info.param.module); });
+
+// Every check the loader makes has a broken module that fails it, and every
+// broken module names a check the loader makes.
+TEST(BrokenModules, FailEveryNamedCheck) {
+    std::set<std::string> named;
+    for (const host::ModuleCheck& check : host::module_checks()) {
+        named.insert(check.name);
+        bool probed = false;
+        for (const BrokenCase& broken : kBrokenModules) probed = probed || check.name == std::string(broken.check);
+        EXPECT_TRUE(probed) << "no broken module fails the check \"" << check.name << "\"";
+    }
+    for (const BrokenCase& broken : kBrokenModules) {
+        EXPECT_TRUE(named.count(broken.check)) << broken.module << " names no check the loader makes";
+    }
+}
 
 TEST(Loader, RefusesAMissingFileAndAFileThatIsNoLibrary) {
     const std::string missing = test_module("no_such_module");

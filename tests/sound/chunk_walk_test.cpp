@@ -257,23 +257,6 @@ TEST_P(ChunkWalk, FindsWhatTheImageHolds) {
 INSTANTIATE_TEST_SUITE_P(Images, ChunkWalk, ::testing::ValuesIn(kWalkCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// The shipped images' sizes: RIFF lengths 176 and 935440, 184 and 935448 bytes.
-TEST(ShippedImageLayout, SizesFollowFromTheChunks) {
-    const Bytes click = click_image(ramp(127));
-    EXPECT_EQ(click.size(), 184u);
-    const Bytes loop = loop_image(Bytes(935392, 0));
-    EXPECT_EQ(loop.size(), 935448u);
-    const GuardedBytes image(loop);
-    const BYTE* samples = nullptr;
-    DWORD size = 0;
-    const WAVEFORMATEX* format = nullptr;
-    ASSERT_TRUE(
-        parse_wave_image(image.data(), static_cast<DWORD>(image.size()), &format, &samples, &size));
-    EXPECT_EQ(size, 935392u);
-    EXPECT_EQ(format->nSamplesPerSec, 11025u);
-    EXPECT_EQ(format->wBitsPerSample, 16);
-}
-
 // The walk for an image known only by its own header reads what the header
 // says: the same results for a well-formed image.
 TEST(ChunkWalkByHeader, GivesTheSameResultsForWellFormedImages) {

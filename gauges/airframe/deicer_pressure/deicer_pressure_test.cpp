@@ -42,6 +42,9 @@ TEST_F(DeicerPressure, CallbackClampsUpperFirstThenLowerThenDivides) {
         {3277.0 * 8, 8.0},
         {3277.0 * 10, 10.0},  // straight up
         {1638.5, 0.5},
+        // 411 / 3277 rounded once; 411 times the reciprocal of 3277 is one
+        // unit in the last place less (0x1.00dbfc900dbfcp-3).
+        {411.0, 0x1.00dbfc900dbfdp-3},
         {0.0, 0.0},
         {-0.0, -0.0},  // not below zero: divided, keeps its sign
         {-1e-300, 0.0},

@@ -15,8 +15,8 @@ namespace fixed_face {
 
 struct Member {
     const char* deliverable;
-    conformance::BitmapSpec face;
-    std::optional<conformance::BitmapSpec> dial_overlay;  // none: the face is the whole tree
+    conformance::ExpectedBitmap face;
+    std::optional<conformance::ExpectedBitmap> dial_overlay;  // none: the face is the whole tree
 };
 
 inline void PrintTo(const Member& member, std::ostream* out) {

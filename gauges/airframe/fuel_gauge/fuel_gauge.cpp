@@ -29,24 +29,34 @@ constexpr double kEmpty = 0.0;
 // write it; it lives as long as the module, across kills and installs.
 std::uint8_t selector_position = 0;
 
-// The ten standalone variables, bound at initialize in this order.
-MODULE_VAR var_291 = {.token = 291};
-MODULE_VAR var_292 = {.token = 292};
-MODULE_VAR var_293 = {.token = 293};
-MODULE_VAR var_294 = {.token = 294};
-MODULE_VAR var_297 = {.token = 297};
-MODULE_VAR var_298 = {.token = 298};
-MODULE_VAR var_299 = {.token = 299};
-MODULE_VAR var_300 = {.token = 300};
-MODULE_VAR var_289 = {.token = 289};
-MODULE_VAR var_290 = {.token = 290};
+// The ten standalone variables: each tank's level (2^23 is full) and
+// capacity (US gallons), bound at initialize in this order.
+MODULE_VAR left_main_tank_level = {.token = 291};
+MODULE_VAR left_main_tank_capacity = {.token = 292};
+MODULE_VAR right_main_tank_level = {.token = 293};
+MODULE_VAR right_main_tank_capacity = {.token = 294};
+MODULE_VAR left_aux_tank_level = {.token = 297};
+MODULE_VAR left_aux_tank_capacity = {.token = 298};
+MODULE_VAR right_aux_tank_level = {.token = 299};
+MODULE_VAR right_aux_tank_capacity = {.token = 300};
+MODULE_VAR centre_tank_level = {.token = 289};
+MODULE_VAR centre_tank_capacity = {.token = 290};
 
 MODULE_VAR* const bind_at_initialize[] = {
-    &var_291, &var_292, &var_293, &var_294, &var_297, &var_298,
-    &var_299, &var_300, &var_289, &var_290, nullptr,
+    &left_main_tank_level,
+    &left_main_tank_capacity,
+    &right_main_tank_level,
+    &right_main_tank_capacity,
+    &left_aux_tank_level,
+    &left_aux_tank_capacity,
+    &right_aux_tank_level,
+    &right_aux_tank_capacity,
+    &centre_tank_level,
+    &centre_tank_capacity,
+    nullptr,
 };
 
-// The pair of variables each selector position reads, and its divisor.
+// The pair of variables each selector position (label 1 to 6) reads, and its divisor.
 struct TankPair {
     MODULE_VAR* first;
     MODULE_VAR* second;
@@ -54,12 +64,12 @@ struct TankPair {
 };
 
 const TankPair tank_pairs[kSelectorFrames] = {
-    {.first = &var_291, .second = &var_292, .divisor = kDivisor},         // label 1
-    {.first = &var_297, .second = &var_298, .divisor = kDivisor},         // label 2
-    {.first = &var_293, .second = &var_294, .divisor = kDivisor},         // label 3
-    {.first = &var_299, .second = &var_300, .divisor = kDivisor},         // label 4
-    {.first = &var_289, .second = &var_290, .divisor = kHalvingDivisor},  // label 5
-    {.first = &var_289, .second = &var_290, .divisor = kHalvingDivisor},  // label 6
+    {.first = &left_main_tank_level, .second = &left_main_tank_capacity, .divisor = kDivisor},
+    {.first = &left_aux_tank_level, .second = &left_aux_tank_capacity, .divisor = kDivisor},
+    {.first = &right_main_tank_level, .second = &right_main_tank_capacity, .divisor = kDivisor},
+    {.first = &right_aux_tank_level, .second = &right_aux_tank_capacity, .divisor = kDivisor},
+    {.first = &centre_tank_level, .second = &centre_tank_capacity, .divisor = kHalvingDivisor},
+    {.first = &centre_tank_level, .second = &centre_tank_capacity, .divisor = kHalvingDivisor},
 };
 
 // The quantity in whole gallons, 0 to 330. The quotient is held to the scale

@@ -183,8 +183,9 @@ struct Quantity {
     double shown;
 };
 
-// Label 1's pair over 8388600. Every quotient is exact in binary, so the
-// expected whole gallons are the quotient's integer part held to 0 to 330.
+// Label 1's pair over 8388600. The quotients are exact in binary but one, so
+// the expected whole gallons are the quotient's integer part held to 0 to
+// 330; that one tells the product taken first from a division taken first.
 const Quantity kQuantities[] = {
     {"330.75 is truncated to 330", kDivisor, 330.75, 330.0},
     {"12 and 127/128 is truncated to 12", kDivisor, 12.9921875, 12.0},
@@ -200,6 +201,9 @@ const Quantity kQuantities[] = {
     {"an infinite product is held at 330", kInfinity, 1.0, 330.0},
     {"a huge negative product gives 0", -1e300, 1e10, 0.0},
     {"not a number gives 0", kNaN, 1.0, 0.0},
+    // 11 x 11439000 = 125829000, over 8388600 exactly 15; 11439000 / 8388600
+    // first, then times 11, gives 14.999999999999998, which truncates to 14.
+    {"the product is taken before the division", 11.0, 11439000.0, 15.0},
 };
 
 TEST_F(FuelGauge, QuantityIsTruncatedAndHeldWithin0To330) {

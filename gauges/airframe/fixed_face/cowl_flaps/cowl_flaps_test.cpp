@@ -10,7 +10,7 @@ INSTANTIATE_TEST_SUITE_P(CowlFlaps, FixedFace,
                          testing::Values(fixed_face::Member{
                              .deliverable = "cowl_flaps",
                              .face = {1000, 272, 385},
-                             .dial_overlay = conformance::BitmapSpec{2000, 272, 272}}),
+                             .dial_overlay = conformance::ExpectedBitmap{2000, 272, 272}}),
                          [](const auto&) { return std::string("cowl_flaps"); });
 
 }  // namespace

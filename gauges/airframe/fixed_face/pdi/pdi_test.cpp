@@ -9,7 +9,7 @@ INSTANTIATE_TEST_SUITE_P(Pdi, FixedFace,
                          testing::Values(fixed_face::Member{
                              .deliverable = "pdi",
                              .face = {1000, 306, 306},
-                             .dial_overlay = conformance::BitmapSpec{2000, 306, 306}}),
+                             .dial_overlay = conformance::ExpectedBitmap{2000, 306, 306}}),
                          [](const auto&) { return std::string("pdi"); });
 
 }  // namespace
