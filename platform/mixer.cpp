@@ -17,6 +17,13 @@ using dsound::Buffer;
 
 constexpr double kHundredthsOfDecibelPerDecade = 2000.0;  // 20 dB, in hundredths
 constexpr double kFullScale16 = 32768.0;
+// The limiter: every sample within kLimiterThreshold of full scale passes
+// unchanged; louder ones are bent over smoothly (a hyperbolic tangent that
+// joins the straight line with the same slope) towards kLimiterCeiling,
+// which they approach and never reach, so sounds that add up beyond full
+// scale are held below it without the hard edge of clipping.
+constexpr double kLimiterThreshold = 0.75;
+constexpr double kLimiterCeiling = 0.98;
 constexpr double kCentre8 = 128.0;
 constexpr double kFullScale8 = 128.0;
 
@@ -67,6 +74,15 @@ void add_buffer(const Buffer& buffer, SoundTime start, std::size_t frames, std::
     }
 }
 
+double limited(double sample) {
+    const double size = std::abs(sample);
+    if (!(size > kLimiterThreshold)) return sample;
+    const double headroom = kLimiterCeiling - kLimiterThreshold;
+    const double bent =
+        kLimiterThreshold + headroom * std::tanh((size - kLimiterThreshold) / headroom);
+    return std::copysign(bent, sample);
+}
+
 }  // namespace
 
 void mix_sound(std::int16_t* stereo, std::size_t frames, std::uint32_t rate) {
@@ -76,9 +92,7 @@ void mix_sound(std::int16_t* stereo, std::size_t frames, std::uint32_t rate) {
     for (const Buffer* buffer : dsound::live_buffer_list())
         add_buffer(*buffer, start, frames, rate, mix);
     for (std::size_t i = 0; i < mix.size(); ++i) {
-        const double scaled = std::round(mix[i] * kFullScale16);
-        stereo[i] =
-            static_cast<std::int16_t>(std::clamp(scaled, -kFullScale16, kFullScale16 - 1.0));
+        stereo[i] = static_cast<std::int16_t>(std::round(limited(mix[i]) * kFullScale16));
     }
     const auto duration = std::chrono::duration_cast<SoundTime>(
         std::chrono::duration<double>(static_cast<double>(frames) / rate));

@@ -544,15 +544,41 @@ TEST_F(Mixer, VolumeAndPanScaleTheChannels) {
     EXPECT_EQ(buffer->Release(), 0u);
 }
 
-TEST_F(Mixer, BuffersPlayingTogetherAreSummedAndHeldToRange) {
-    IDirectSoundBuffer* first = constant(20000, 100);
-    IDirectSoundBuffer* second = constant(20000, 100);
-    ASSERT_EQ(first->Play(0, 0, 0), DS_OK);
-    ASSERT_EQ(second->Play(0, 0, 0), DS_OK);
-    const auto out = mix(10);
-    for (const std::int16_t sample : out) EXPECT_EQ(sample, 32767);
-    EXPECT_EQ(first->Release(), 0u);
-    EXPECT_EQ(second->Release(), 0u);
+// Two buffers playing together are summed. Up to three quarters of full
+// scale the sum comes out as it is; beyond, it is bent smoothly below 98 %
+// of full scale: a louder sum still comes out louder, and none reaches full
+// scale, of either sign.
+TEST_F(Mixer, SumsAreLimitedSmoothlyBelowFullScale) {
+    constexpr int kThreshold = 24576;  // three quarters of 32768
+    constexpr int kCeiling = 32113;    // 98 % of 32768, rounded up
+    int previous = 0;
+    for (const std::int16_t each : {6000, 12288, 13000, 16384, 20000, 32767}) {
+        for (const int sign : {1, -1}) {
+            const auto level = static_cast<std::int16_t>(sign * each);
+            IDirectSoundBuffer* first = constant(level, 100);
+            IDirectSoundBuffer* second = constant(level, 100);
+            ASSERT_EQ(first->Play(0, 0, 0), DS_OK);
+            ASSERT_EQ(second->Play(0, 0, 0), DS_OK);
+            const auto out = mix(10);
+            const int sum = 2 * level;
+            for (const std::int16_t sample : out) {
+                if (std::abs(sum) <= kThreshold) {
+                    ASSERT_EQ(sample, sum) << "a sum below the threshold passes unchanged";
+                } else {
+                    ASSERT_GT(std::abs(sample), kThreshold) << "sum " << sum;
+                    ASSERT_LT(std::abs(sample), std::abs(sum)) << "sum " << sum;
+                    ASSERT_LT(std::abs(sample), kCeiling) << "sum " << sum;
+                    ASSERT_EQ(sample < 0, sum < 0) << "sum " << sum;
+                }
+            }
+            if (sign > 0) {
+                EXPECT_GT(out[0], previous) << "a louder sum comes out louder: sum " << sum;
+                previous = out[0];
+            }
+            EXPECT_EQ(first->Release(), 0u);
+            EXPECT_EQ(second->Release(), 0u);
+        }
+    }
 }
 
 }  // namespace

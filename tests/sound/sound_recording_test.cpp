@@ -82,6 +82,29 @@ TEST_F(SoundRecording, HearsTheClickThenTheLoop) {
     EXPECT_GT(rms(recording.left, kRate / 2, kRate), 500.0) << "the loop goes on";
 }
 
+// The click over the loop, clicked at every phase of the loop's first
+// tenth of a second: the mix never reaches full scale.
+TEST_F(SoundRecording, AClickOverTheLoopNeverClips) {
+    constexpr int kFullScale = 32767;
+    constexpr int kPhases = 40;
+    constexpr double kPhaseStep = 0.0025;  // seconds
+    gaugeview::hold_sound_clock();
+    const auto gauge = host::Gauge::open(gauge_tests::module_path("cabin_sound"));
+    gauge->start();
+    gauge->click(14, 23);  // on: the click, then the loop
+    int loudest = 0;
+    for (int phase = 0; phase < kPhases; ++phase) {
+        gaugeview::record_sound(path, kPhaseStep);  // the loop plays on to the next phase
+        gauge->click(14, 23);                        // off, with its click
+        gauge->click(14, 23);                        // on again, the click over the loop
+        gaugeview::record_sound(path, 0.01);
+        const Recording recording = read_recording(path);
+        loudest = std::max(loudest, peak(recording.left, 0, recording.left.size()));
+    }
+    EXPECT_LT(loudest, kFullScale);
+    EXPECT_GT(loudest, 16384) << "the click over the loop is loud";
+}
+
 TEST_F(SoundRecording, IsSilentWhenNothingPlays) {
     gaugeview::hold_sound_clock();
     {
