@@ -19,9 +19,13 @@ constexpr double kBezelOpeningRadius = 137.0;
 constexpr int kBezelScrews = 4;
 constexpr double kFirstScrewAngle = -3.0 * std::numbers::pi / 4.0;
 
-constexpr double kLegendOffset = 40.0;  // of each legend's middle from the hub
+// Both legends below the hub: the needles point up at cruise, where a legend
+// above the hub would lie under them and their discs. Their middles, below
+// the hub, clear of the hub block and of the lowest figures.
+constexpr double kNameLine = 30.0;
+constexpr double kUnitsLine = 44.0;
 constexpr art::TextStyle kLegendStyle = {
-    .font = art::Font::kCondensedBold, .size = 11.5, .letter_spacing = 0.6};
+    .font = art::Font::kCondensedBold, .size = 10.5, .letter_spacing = 0.6};
 
 // The needles: a dark block across the hub, a lance out to the end.
 constexpr double kHubBlockEnd = 35.0;  // the block covers columns 0 to 34
@@ -63,8 +67,8 @@ void draw_face_case(const art::Canvas& face, Point centre) {
 
 void draw_legends(const art::Canvas& face, Point centre, const DialLegends& legends) {
     cairo_t* cr = face.cr();
-    art::draw_text(cr, legends.upper, {centre.x, centre.y - kLegendOffset}, kLegendStyle);
-    art::draw_text(cr, legends.lower, {centre.x, centre.y + kLegendOffset}, kLegendStyle);
+    art::draw_text(cr, legends.name, {centre.x, centre.y + kNameLine}, kLegendStyle);
+    art::draw_text(cr, legends.units, {centre.x, centre.y + kUnitsLine}, kLegendStyle);
 }
 
 // A needle picture of the size and along the row the needle's records give.

@@ -44,8 +44,8 @@ void draw_range_bands(cairo_t* cr, const art::Scale& scale, double green_from, d
 
 // The legends in the middle of the dial.
 struct DialLegends {
-    std::string_view upper;  // above the hub
-    std::string_view lower;  // below the hub
+    std::string_view name;   // what the dial shows
+    std::string_view units;  // what it is read in
 };
 
 // Both engines' readings, for a preview.

@@ -257,10 +257,11 @@ void expect_bitmaps(ModuleHandle resources, std::initializer_list<ExpectedBitmap
         const std::uint32_t palette_entries = expected.bits_per_pixel == 8 ? 256 : 0;
         EXPECT_EQ(format->colours_used, palette_entries);
         const std::uint32_t row_bytes = (expected.width * expected.bits_per_pixel + 31) / 32 * 4;
-        EXPECT_EQ(format->resource_size,
-                  kInfoHeaderSize + kPaletteEntrySize * palette_entries + row_bytes * expected.height);
+        EXPECT_EQ(format->resource_size, kInfoHeaderSize + kPaletteEntrySize * palette_entries +
+                                             row_bytes * expected.height);
         std::string error;
-        EXPECT_TRUE(host::load_resource_bitmap(resources, expected.id, &error).has_value()) << error;
+        EXPECT_TRUE(host::load_resource_bitmap(resources, expected.id, &error).has_value())
+            << error;
     }
 }
 

@@ -115,11 +115,13 @@ TEST(BrokenModules, FailEveryNamedCheck) {
     for (const host::ModuleCheck& check : host::module_checks()) {
         named.insert(check.name);
         bool probed = false;
-        for (const BrokenCase& broken : kBrokenModules) probed = probed || check.name == std::string(broken.check);
+        for (const BrokenCase& broken : kBrokenModules)
+            probed = probed || check.name == std::string(broken.check);
         EXPECT_TRUE(probed) << "no broken module fails the check \"" << check.name << "\"";
     }
     for (const BrokenCase& broken : kBrokenModules) {
-        EXPECT_TRUE(named.count(broken.check)) << broken.module << " names no check the loader makes";
+        EXPECT_TRUE(named.count(broken.check))
+            << broken.module << " names no check the loader makes";
     }
 }
 

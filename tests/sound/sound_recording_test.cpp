@@ -95,8 +95,8 @@ TEST_F(SoundRecording, AClickOverTheLoopNeverClips) {
     int loudest = 0;
     for (int phase = 0; phase < kPhases; ++phase) {
         gaugeview::record_sound(path, kPhaseStep);  // the loop plays on to the next phase
-        gauge->click(14, 23);                        // off, with its click
-        gauge->click(14, 23);                        // on again, the click over the loop
+        gauge->click(14, 23);                       // off, with its click
+        gauge->click(14, 23);                       // on again, the click over the loop
         gaugeview::record_sound(path, 0.01);
         const Recording recording = read_recording(path);
         loudest = std::max(loudest, peak(recording.left, 0, recording.left.size()));

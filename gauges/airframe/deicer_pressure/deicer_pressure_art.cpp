@@ -61,12 +61,16 @@ void draw_name_plate(cairo_t* cr) {
     art::draw_placard(cr, plate, {{"DE-ICER PRESSURE", kPlateLettering}});
 }
 
+// The tail behind the hub, short enough that its counterweight stays clear of
+// the legends below the hub whichever way the needle points.
+constexpr double kTailLength = 22.0;
+
 void draw_needle(cairo_t* cr, const ELEMENT_NEEDLE& needle) {
     art::draw_needle(cr, {.pivot = needle.header.pivot,
                           .pointer_end = kNeedleWidth,
                           .pointer_width = 5.4,
                           .tip_width = 1.4,
-                          .tail_end = 2.0,
+                          .tail_end = needle.header.pivot.x - kTailLength,
                           .tail_width = 4.0,
                           .hub_radius = 7.0,
                           .counterweight_radius = 6.5});

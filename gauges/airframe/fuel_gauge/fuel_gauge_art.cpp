@@ -134,9 +134,10 @@ std::vector<Point> label_places() {
     return places;
 }
 
-// The knob's centre on the face: the middle of the selector's frames.
-Point knob_centre(const ELEMENT_HEADER& selector) {
-    return {selector.position.x + kKnobWidth / 2.0, selector.position.y + kKnobHeight / 2.0};
+// The knob's centre on the face: the needle's pivot, which the host puts at
+// the centre of the face pixel at the needle's position.
+Point knob_centre(const ELEMENT_NEEDLE& needle) {
+    return pixel_centre(needle.header.position);
 }
 
 double angle_towards(Point from, Point to) {
@@ -208,7 +209,7 @@ int main(int argc, char** argv) {
     const ELEMENT_HEADER& selector = element(gauge, kSelector);
     const Scale scale = Scale::of_needle_continued(fuel_needle);
     const std::vector<Point> labels = label_places();
-    const Point knob = knob_centre(selector);
+    const Point knob = knob_centre(fuel_needle);
 
     Canvas face(kFaceWidth, kFaceHeight);
     draw_face(face.cr(), scale, knob, labels);

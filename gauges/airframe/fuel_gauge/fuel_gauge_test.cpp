@@ -2,6 +2,7 @@
 // the needle's quantity from the selected position's pair of variables;
 // clicks beside the labels turning the selector; the selector kept across
 // a kill and a new install; its bitmaps and click sound.
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -292,3 +293,51 @@ TEST_F(FuelGauge, BitmapsAndClickSound) {
 }
 
 }  // namespace
+
+// The knob turns about the needle's pivot: the white pointer of each of its
+// six frames lies along a radius, so the pointers' centroids lie on a circle
+// about the knob's centre, which is the needle's pivot on the face.
+TEST_F(FuelGauge, KnobTurnsAboutTheNeedlesPivot) {
+    constexpr int kWhite = 200;
+    constexpr double kMostOff = 0.75;  // face pixels
+    gauge_->install();
+    const ModuleHandle resources = gauge_->module().resources();
+    // Sums for the least-squares circle x^2 + y^2 + d x + e y + f = 0.
+    double sxx = 0, sxy = 0, syy = 0, sx = 0, sy = 0, n = 0, sxz = 0, syz = 0, sz = 0;
+    for (int position = 0; position < 6; ++position) {
+        const std::uint32_t id = 4000 + 3 * position;
+        std::string error;
+        const std::optional<host::Bitmap> knob = host::load_resource_bitmap(resources, id, &error);
+        ASSERT_TRUE(knob.has_value()) << error;
+        double cx = 0, cy = 0, count = 0;
+        for (int y = 0; y < knob->height; ++y) {
+            for (int x = 0; x < knob->width; ++x) {
+                const host::Rgb c = knob->at(x, y);
+                if (std::min({c.r, c.g, c.b}) < kWhite) continue;
+                cx += x + 0.5;
+                cy += y + 0.5;
+                ++count;
+            }
+        }
+        ASSERT_GT(count, 0) << "no pointer on frame " << id;
+        const double x = selector_->header.position.x + cx / count;
+        const double y = selector_->header.position.y + cy / count;
+        const double z = x * x + y * y;
+        sxx += x * x, sxy += x * y, syy += y * y, sx += x, sy += y, n += 1;
+        sxz += x * z, syz += y * z, sz += z;
+    }
+    // Normal equations [sxx sxy sx; sxy syy sy; sx sy n] (d e f) = -(sxz syz sz),
+    // solved by Cramer's rule.
+    const auto det = [](double a, double b, double c, double d, double e, double f, double g,
+                        double h, double i) {
+        return a * (e * i - f * h) - b * (d * i - f * g) + c * (d * h - e * g);
+    };
+    const double m = det(sxx, sxy, sx, sxy, syy, sy, sx, sy, n);
+    ASSERT_NE(m, 0.0);
+    const double d = det(-sxz, sxy, sx, -syz, syy, sy, -sz, sy, n) / m;
+    const double e = det(sxx, -sxz, sx, sxy, -syz, sy, sx, -sz, n) / m;
+    const double pivot_x = needle_->header.position.x + 0.5;
+    const double pivot_y = needle_->header.position.y + 0.5;
+    EXPECT_NEAR(-d / 2, pivot_x, kMostOff) << "the knob's centre across";
+    EXPECT_NEAR(-e / 2, pivot_y, kMostOff) << "the knob's centre down";
+}

@@ -56,12 +56,16 @@ constexpr dial_art::Legend kLegends[] = {
     {"MERCURY", {22.0, 60.0}, kUnits},
 };
 
+// The tail behind the hub, short enough that its counterweight stays clear of
+// the legends below the hub whichever way the needle points.
+constexpr double kTailLength = 22.0;
+
 void draw_needle(cairo_t* cr, const ELEMENT_NEEDLE& needle) {
     art::draw_needle(cr, {.pivot = needle.header.pivot,
                           .pointer_end = kNeedleWidth,
                           .pointer_width = 5.0,
                           .tip_width = 1.4,
-                          .tail_end = 4.0,
+                          .tail_end = needle.header.pivot.x - kTailLength,
                           .tail_width = 4.0,
                           .hub_radius = 7.0,
                           .counterweight_radius = 6.0});

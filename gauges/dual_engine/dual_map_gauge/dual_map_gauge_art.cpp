@@ -51,7 +51,7 @@ constexpr dual_engine_art::Reading kReadings[] = {
 }  // namespace
 
 int main(int argc, char** argv) {
-    return dual_engine_art::write_gauge(
-        argc, argv, Linkage, draw_scale,
-        {.upper = "MANIFOLD PRESSURE", .lower = "INCHES OF MERCURY"}, kReadings);
+    return dual_engine_art::write_gauge(argc, argv, Linkage, draw_scale,
+                                        {.name = "MANIFOLD PRESSURE", .units = "INCHES OF MERCURY"},
+                                        kReadings);
 }

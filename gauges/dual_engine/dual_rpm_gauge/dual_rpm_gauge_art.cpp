@@ -46,5 +46,5 @@ constexpr dual_engine_art::Reading kReadings[] = {
 
 int main(int argc, char** argv) {
     return dual_engine_art::write_gauge(argc, argv, Linkage, draw_scale,
-                                        {.upper = "RPM", .lower = "HUNDREDS"}, kReadings);
+                                        {.name = "RPM", .units = "HUNDREDS"}, kReadings);
 }

@@ -45,6 +45,10 @@ inline void add_shaft(cairo_t* cr, art::Point hub, double from, double to) {
     cairo_rectangle(cr, from, hub.y - kShaftWidth / 2.0, to - from, kShaftWidth);
 }
 
+// The tail behind the hub, short enough that its counterweight stays clear of
+// the legends whichever way the needle points.
+inline constexpr double kLetteredNeedleTail = 20.0;
+
 inline void draw_lettered_needle(cairo_t* cr, const ELEMENT_NEEDLE& needle,
                                  const NeedleLetter& letter) {
     const PIXPOINT pivot = needle.header.pivot;
@@ -54,7 +58,7 @@ inline void draw_lettered_needle(cairo_t* cr, const ELEMENT_NEEDLE& needle,
                           .pointer_end = needle.needle_tip.x + 1.0,
                           .pointer_width = 4.4,
                           .tip_width = 1.2,
-                          .tail_end = pivot.x - 26.0,
+                          .tail_end = pivot.x - kLetteredNeedleTail,
                           .tail_width = 4.0,
                           .hub_radius = 6.5,
                           .counterweight_radius = 5.0});

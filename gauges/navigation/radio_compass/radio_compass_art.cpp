@@ -41,11 +41,13 @@ constexpr MarkStyle kMajorMarks = {
 constexpr FigureStyle kFigures = {.radius = 72.0,
                                   .text = {.font = Font::kCondensedBold, .size = 20.0}};
 
-// The legend, in two lines below the hub, clear of the figures.
+// The legend, in two lines below the hub, clear of the figures and of the
+// needle's tail (kTailLength behind the hub, its counterweight at the end).
 constexpr TextStyle kLegendStyle = {
     .font = Font::kCondensedBold, .size = 10.5, .letter_spacing = 1.2};
-constexpr double kLegendFirstLine = 26.0;
-constexpr double kLegendSecondLine = 39.0;
+constexpr double kLegendFirstLine = 33.0;
+constexpr double kLegendSecondLine = 46.0;
+constexpr double kTailLength = 22.0;
 
 // The dial alone: black paint, scale, figures and legend.
 void draw_dial(const Canvas& canvas, const Scale& scale) {
@@ -79,7 +81,7 @@ void draw_bearing_needle(const Canvas& canvas, const ELEMENT_NEEDLE& needle) {
                               .tip_width = 1.2,
                               .pointer = paint::kPointerWhite,
                               .shape = PointerShape::kLance,
-                              .tail_end = 4.0,
+                              .tail_end = needle.header.pivot.x - kTailLength,
                               .tail_width = 4.0,
                               .hub_radius = 8.0,
                               .counterweight_radius = 6.5});
