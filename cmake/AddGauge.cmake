@@ -5,6 +5,7 @@
 #           [FAMILY <family>]            the family whose shared code it takes (add_gauge_family)
 #           ART <files>...               its art program (native build), drawn from its records
 #           TEST <files>...              its conformance tests (both builds)
+#           [ART_TEST <files>...]        tests of what its art program writes (native build)
 #           ROWS <file>                  its rows of the tables tests and benchmarks share
 #           BITMAPS <id>...              bitmap resources, drawn to ${GAUGE_ART_DIR}/<deliverable>/<id>.bmp
 #           [WAVES <NAME>...]            RCDATA WAVE images, ${GAUGE_ART_DIR}/sounds/<NAME>.wav
@@ -29,6 +30,8 @@
 #   GAUGE_SOUND_DELIVERABLES  those that carry WAVE images
 #   GAUGE_TEST_SOURCES        every conformance test source, families' included
 #   GAUGE_ROWS_SOURCES        every deliverable's rows
+#   GAUGE_ART_TEST_<name>     a deliverable's art tests, where it has any
+#   GAUGE_FAMILY_<name>       a deliverable's family, where it has one
 set(GAUGE_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR})
 set(GAUGE_NATIVE_DIR ${CMAKE_BINARY_DIR}/gauges)
 foreach(property GAUGE_DELIVERABLES GAUGE_SOUND_DELIVERABLES GAUGE_TEST_SOURCES GAUGE_ROWS_SOURCES)
@@ -74,7 +77,8 @@ endfunction()
 
 function(add_gauge name)
   cmake_parse_arguments(G "" "FAMILY;ROWS"
-                        "SOURCES;ART;TEST;BITMAPS;WAVES;LIBRARIES;SYSTEM_LIBRARIES" ${ARGN})
+                        "SOURCES;ART;TEST;ART_TEST;BITMAPS;WAVES;LIBRARIES;SYSTEM_LIBRARIES"
+                        ${ARGN})
   foreach(required SOURCES ART TEST ROWS BITMAPS)
     if(NOT G_${required})
       message(FATAL_ERROR "add_gauge(${name}): ${required} is required "
@@ -93,6 +97,9 @@ function(add_gauge name)
   set_property(GLOBAL APPEND PROPERTY GAUGE_TEST_SOURCES ${tests})
   _gauge_absolute(rows ${G_ROWS})
   set_property(GLOBAL APPEND PROPERTY GAUGE_ROWS_SOURCES ${rows})
+  _gauge_absolute(art_tests ${G_ART_TEST})
+  set_property(GLOBAL PROPERTY GAUGE_ART_TEST_${name} ${art_tests})
+  set_property(GLOBAL PROPERTY GAUGE_FAMILY_${name} ${G_FAMILY})
   if(GAUGE_MODULES_ONLY)
     set(G_ART "")
   endif()
