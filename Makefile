@@ -6,6 +6,8 @@
 #   make fuzz   the fuzzers, each for a set time (FUZZ_SECONDS)
 #   make soak   the long soak: 10^4 cycles of every module under the sanitizers,
 #               10^3 of the two sound modules under Wine
+#   make digests  record the Windows modules' digests in their folders, after a
+#               change meant to alter them
 
 BUILD  ?= build
 NATIVE := $(BUILD)/native
@@ -25,7 +27,7 @@ FUZZ_SANITIZERS := -fsanitize=address,undefined,fuzzer-no-link -fno-sanitize-rec
   -fno-omit-frame-pointer
 
 .PHONY: all deps native win32 previews test test-native test-wine test-sanitize sanitize \
-  bench fuzz soak format clean
+  bench fuzz soak digests format clean
 
 all: previews
 
@@ -84,6 +86,9 @@ $(FUZZ)/CMakeCache.txt: | deps
 fuzz: $(FUZZ)/CMakeCache.txt
 	@cmake --build $(FUZZ) -j$(JOBS) --target fuzzers
 	@fuzz/run-fuzzers $(FUZZ) $(FUZZ_SECONDS)
+
+digests: win32
+	@cmake --build $(WIN32) --target record_digests
 
 soak: sanitize win32
 	GAUGE_SOAK_CYCLES=$(SOAK_CYCLES) ctest --test-dir $(SANITIZE) -R '^soak_test$$' -V

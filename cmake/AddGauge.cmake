@@ -32,6 +32,7 @@
 #   GAUGE_ROWS_SOURCES        every deliverable's rows
 #   GAUGE_ART_TEST_<name>     a deliverable's art tests, where it has any
 #   GAUGE_FAMILY_<name>       a deliverable's family, where it has one
+#   GAUGE_FOLDER_<name>       a deliverable's folder
 set(GAUGE_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR})
 set(GAUGE_NATIVE_DIR ${CMAKE_BINARY_DIR}/gauges)
 foreach(property GAUGE_DELIVERABLES GAUGE_SOUND_DELIVERABLES GAUGE_TEST_SOURCES GAUGE_ROWS_SOURCES)
@@ -100,6 +101,7 @@ function(add_gauge name)
   _gauge_absolute(art_tests ${G_ART_TEST})
   set_property(GLOBAL PROPERTY GAUGE_ART_TEST_${name} ${art_tests})
   set_property(GLOBAL PROPERTY GAUGE_FAMILY_${name} ${G_FAMILY})
+  set_property(GLOBAL PROPERTY GAUGE_FOLDER_${name} ${CMAKE_CURRENT_SOURCE_DIR})
   if(GAUGE_MODULES_ONLY)
     set(G_ART "")
   endif()
