@@ -40,7 +40,9 @@ foreach(property GAUGE_DELIVERABLES GAUGE_SOUND_DELIVERABLES GAUGE_TEST_SOURCES 
 endforeach()
 
 function(add_gauge_folders)
-  file(GLOB entries LIST_DIRECTORIES true ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  # Looked at again at every build, so a new folder is found without a
+  # configure step of its own.
+  file(GLOB entries LIST_DIRECTORIES true CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*)
   foreach(dir IN LISTS entries)
     if(IS_DIRECTORY ${dir} AND EXISTS ${dir}/CMakeLists.txt)
       add_subdirectory(${dir})

@@ -3,6 +3,7 @@
 // description asks for, in the order the host relies on.
 #include "frame/gauge_frame.h"
 
+#include <cstddef>
 #include <cstdint>
 
 #include "frame/exports.h"
@@ -12,11 +13,13 @@ namespace {
 
 void GAUGE_CALL module_init_deinit() {}
 
-// The face size the host wrote into its image record.
+// The face size the host wrote into its image record, found from the
+// record's address alone: the routine hands the address on without reading
+// it, whatever the host left in the image field.
 std::int32_t* face_size(ELEMENT_HEADER* face) {
-    auto* record =
-        static_cast<FACE_IMAGE_RECORD*>(reinterpret_cast<ELEMENT_STATIC_IMAGE*>(face)->image);
-    return &record->width;
+    const auto record =
+        reinterpret_cast<std::uintptr_t>(reinterpret_cast<ELEMENT_STATIC_IMAGE*>(face)->image);
+    return reinterpret_cast<std::int32_t*>(record + offsetof(FACE_IMAGE_RECORD, width));
 }
 
 void bind_variables(MODULE_VAR* const* variables) {
