@@ -11,6 +11,7 @@ CommandLine::CommandLine()
         add_render_command(app),
         add_panel_command(app),
         add_info_command(app),
+        add_sheet_command(app),
     };
 }
 

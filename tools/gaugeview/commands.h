@@ -14,6 +14,7 @@ using Runner = std::function<void()>;
 Runner add_render_command(CLI::App& app);
 Runner add_panel_command(CLI::App& app);
 Runner add_info_command(CLI::App& app);
+Runner add_sheet_command(CLI::App& app);
 
 // Where deliverable names are looked up unless --modules says otherwise.
 inline constexpr const char* kBuiltModuleFolder = GAUGEVIEW_MODULE_DIR;
