@@ -244,7 +244,7 @@ class WsSession : public std::enable_shared_from_this<WsSession> {
         closed_ = true;
         beast::error_code ignored;
         beast::get_lowest_layer(ws_).socket().shutdown(tcp::socket::shutdown_both, ignored);
-        beast::get_lowest_layer(ws_).socket().close(ignored);
+        beast::get_lowest_layer(ws_).close();
     }
 
   private:
@@ -368,8 +368,9 @@ class WsSession : public std::enable_shared_from_this<WsSession> {
         server_->stats.queued_bytes -= size;
         if (kind_ == SocketKind::control) server_->stats.control_bytes += size;
         queue_.pop_front();
+        // One write at a time: offering the broadcasts may already start the next.
         if (kind_ == SocketKind::control) offer_broadcasts();
-        if (!queue_.empty() && !closed_) write();
+        if (!writing_ && !queue_.empty() && !closed_) write();
     }
 
     websocket::stream<beast::tcp_stream> ws_;
