@@ -27,6 +27,7 @@ std::string LiveStats::json() const {
         {"refused_connections", refused_connections.load()},
         {"connections", connections.load()},
         {"connections_total", connections_total.load()},
+        {"websockets", websockets.load()},
         {"queued_bytes", queued_bytes.load()},
     };
     return stats.dump();

@@ -165,7 +165,10 @@ class WsSession : public std::enable_shared_from_this<WsSession> {
           slot_(std::move(slot)),
           id_(server_->next_client++) {}
 
-    ~WsSession() { server_->stats.queued_bytes -= queued_bytes_; }
+    ~WsSession() {
+        server_->stats.queued_bytes -= queued_bytes_;
+        if (accepted_) server_->stats.websockets--;
+    }
 
     void accept(http::request<http::string_body> request) {
         ws_.set_option(websocket::stream_base::timeout::suggested(beast::role_type::server));
@@ -175,6 +178,8 @@ class WsSession : public std::enable_shared_from_this<WsSession> {
         ws_.read_message_max(cap() * kHardCapFactor);
         ws_.async_accept(request, [self = shared_from_this()](beast::error_code error) {
             if (error) return;
+            self->accepted_ = true;
+            self->server_->stats.websockets++;
             self->server_->sockets[self->id_] = self;
             self->opened();
             self->read();
@@ -383,6 +388,7 @@ class WsSession : public std::enable_shared_from_this<WsSession> {
     std::size_t queued_bytes_ = 0;
     bool writing_ = false;
     bool closed_ = false;
+    bool accepted_ = false;
     // The view.
     TileSet dirty_;
     std::deque<std::uint32_t> in_flight_;

@@ -127,15 +127,15 @@ test("two pages see the same change", async () => {
 });
 
 test("a reload reconnects, and a server started again is found again", async () => {
-  const connections = (await stats(server)).connections;
   await page.reload();
   await page.waitForFunction(() => window.gaugeviewLive?.connected && window.gaugeviewLive.frame >= 0);
   assert.equal(await waitUntilPageMatchesServer(page, server), 0);
-  // A closed page frees what it held: the count of open connections comes back.
-  for (let i = 0; i < 50 && (await stats(server)).connections > connections; ++i) {
+  // The pages gone (the second, the one before the reload) freed their
+  // sockets: the reloaded page's view and control sockets are all that is open.
+  for (let i = 0; i < 50 && (await stats(server)).websockets > 2; ++i) {
     await page.waitForTimeout(100);
   }
-  assert.ok((await stats(server)).connections <= connections);
+  assert.equal((await stats(server)).websockets, 2);
 
   const port = server.port;
   assert.equal(await stopServer(server, "SIGTERM"), 0);
