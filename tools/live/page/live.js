@@ -368,6 +368,10 @@
     night.textContent = message.night ? "Day" : "Night";
     const scenario = message.scenario;
     $("loop").checked = scenario.loop;
+    const select = $("scenario-example");
+    if (scenario.name && [...select.options].some((option) => option.value === scenario.name)) {
+      select.value = scenario.name;
+    }
     $("scenario-status").textContent = scenario.state === "empty"
       ? "No scenario loaded."
       : `${scenario.name}: ${scenario.state}, ${scenario.time.toFixed(1)} of ${scenario.length.toFixed(1)} s`;
