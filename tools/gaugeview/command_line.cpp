@@ -5,7 +5,8 @@
 namespace gaugeview {
 
 CommandLine::CommandLine()
-    : app("Preview of the gauge modules: draw a gauge or a panel, describe a module, run a panel live") {
+    : app("Preview of the gauge modules: draw a gauge or a panel, describe a module, run a panel "
+          "live") {
     app.require_subcommand(1);
     runners = {
         add_render_command(app),
