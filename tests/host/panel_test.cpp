@@ -38,7 +38,7 @@ TEST(PanelConfig, ReadsEveryFieldOfAGoodFile) {
     ASSERT_EQ(config.windows.size(), 2u);
     const host::PanelWindow& main = config.windows[0];
     EXPECT_EQ(main.section, "Window00");
-    EXPECT_EQ(main.size, (host::Size{640, 400}));
+    EXPECT_EQ(main.size, (host::Size{.width = 640, .height = 400}));
     ASSERT_TRUE(main.background);
     EXPECT_EQ(*main.background, (host::Rgb{10, 20, 30}));
     ASSERT_EQ(main.gauges.size(), 2u);
@@ -70,28 +70,29 @@ struct BadLine {
 
 // Each line goes on line 3 of "[Window00]\ngauge00=a!B, 0, 0, 10\n<line>\n".
 const BadLine kBadLines[] = {
-    {"gauge01=tachometer Tachometer_Gauge, 0, 0, 10",
-     "expected module!Gauge_Name, x, y, width[, height], got 'tachometer Tachometer_Gauge, 0, 0, "
-     "10'"},
-    {"gauge01=tachometer!Tachometer_Gauge, 0, 0",
-     "expected module!Gauge_Name, x, y, width[, height], "
-     "got 'tachometer!Tachometer_Gauge, 0, 0'"},
-    {"gauge01=t!T, 0, 0, 10, 10, 10",
-     "expected module!Gauge_Name, x, y, width[, height], got "
-     "'t!T, 0, 0, 10, 10, 10'"},
-    {"gauge01=!Tachometer_Gauge, 0, 0, 10", "the module name before '!' is empty"},
-    {"gauge01=tachometer!, 0, 0, 10", "the gauge name after '!' is empty"},
-    {"gauge01=t!T, ten, 0, 10", "bad number 'ten' for x"},
-    {"gauge01=t!T, 0, 1.5, 10", "bad number '1.5' for y"},
-    {"gauge01=t!T, 0, 0, 0", "width must be positive, got 0"},
-    {"gauge01=t!T, 0, 0, 10, -4", "height must be positive, got -4"},
-    {"gauge00=t!T, 0, 0, 10", "gauge00 is given twice in [Window00] (first on line 2)"},
-    {"gaugeXY=t!T, 0, 0, 10", "'gaugexy' is not a gaugeNN key"},
-    {"size_mm=640", "expected size_mm=width,height, got '640'"},
-    {"size_mm=640,wide", "bad number 'wide' for the window height"},
-    {"background_color=0,0,300", "colour channel 300 is not 0 to 255"},
-    {"a line without an equals sign", "not a [section] or key=value line"},
-    {"[Views]\ngauge01=t!T, 0, 0, 10", "gauge01 outside a [WindowNN] section"},
+    {.line = "gauge01=tachometer Tachometer_Gauge, 0, 0, 10",
+     .error = "expected module!Gauge_Name, x, y, width[, height], "
+              "got 'tachometer Tachometer_Gauge, 0, 0, 10'"},
+    {.line = "gauge01=tachometer!Tachometer_Gauge, 0, 0",
+     .error = "expected module!Gauge_Name, x, y, width[, height], "
+              "got 'tachometer!Tachometer_Gauge, 0, 0'"},
+    {.line = "gauge01=t!T, 0, 0, 10, 10, 10",
+     .error = "expected module!Gauge_Name, x, y, width[, height], got "
+              "'t!T, 0, 0, 10, 10, 10'"},
+    {.line = "gauge01=!Tachometer_Gauge, 0, 0, 10", .error = "the module name before '!' is empty"},
+    {.line = "gauge01=tachometer!, 0, 0, 10", .error = "the gauge name after '!' is empty"},
+    {.line = "gauge01=t!T, ten, 0, 10", .error = "bad number 'ten' for x"},
+    {.line = "gauge01=t!T, 0, 1.5, 10", .error = "bad number '1.5' for y"},
+    {.line = "gauge01=t!T, 0, 0, 0", .error = "width must be positive, got 0"},
+    {.line = "gauge01=t!T, 0, 0, 10, -4", .error = "height must be positive, got -4"},
+    {.line = "gauge00=t!T, 0, 0, 10",
+     .error = "gauge00 is given twice in [Window00] (first on line 2)"},
+    {.line = "gaugeXY=t!T, 0, 0, 10", .error = "'gaugexy' is not a gaugeNN key"},
+    {.line = "size_mm=640", .error = "expected size_mm=width,height, got '640'"},
+    {.line = "size_mm=640,wide", .error = "bad number 'wide' for the window height"},
+    {.line = "background_color=0,0,300", .error = "colour channel 300 is not 0 to 255"},
+    {.line = "a line without an equals sign", .error = "not a [section] or key=value line"},
+    {.line = "[Views]\ngauge01=t!T, 0, 0, 10", .error = "gauge01 outside a [WindowNN] section"},
 };
 
 class PanelConfigRefuses : public ::testing::TestWithParam<BadLine> {};

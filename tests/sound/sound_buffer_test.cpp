@@ -62,18 +62,30 @@ TEST_P(SoundBufferFailure, GivesNullAndLeavesNoBuffer) {
     EXPECT_EQ(calls_named("CreateSoundBuffer").size(), row.buffer_asked_for ? 1u : 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Failures, SoundBufferFailure,
-    ::testing::Values(
-        CreationFailure{"NoSuchResource", "Wave9", std::nullopt, false},
-        CreationFailure{"ResourceNotLoaded", "Wave1", platform::Fault::LoadResource, true},
-        CreationFailure{"NotAWaveImage", "Broken", std::nullopt, true},
-        CreationFailure{"NoSamples", "NoData", std::nullopt, true},
-        CreationFailure{"DeviceRefusesTheBuffer", "Wave1", platform::Fault::CreateSoundBuffer,
-                        true},
-        CreationFailure{"LockFails", "Wave1", platform::Fault::Lock, true},
-        CreationFailure{"No3DInterface", "Wave1", platform::Fault::QueryInterface3D, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+const CreationFailure kCreationFailures[] = {
+    {.name = "NoSuchResource", .sound = "Wave9", .fault = std::nullopt, .buffer_asked_for = false},
+    {.name = "ResourceNotLoaded",
+     .sound = "Wave1",
+     .fault = platform::Fault::LoadResource,
+     .buffer_asked_for = true},
+    {.name = "NotAWaveImage", .sound = "Broken", .fault = std::nullopt, .buffer_asked_for = true},
+    {.name = "NoSamples", .sound = "NoData", .fault = std::nullopt, .buffer_asked_for = true},
+    {.name = "DeviceRefusesTheBuffer",
+     .sound = "Wave1",
+     .fault = platform::Fault::CreateSoundBuffer,
+     .buffer_asked_for = true},
+    {.name = "LockFails",
+     .sound = "Wave1",
+     .fault = platform::Fault::Lock,
+     .buffer_asked_for = true},
+    {.name = "No3DInterface",
+     .sound = "Wave1",
+     .fault = platform::Fault::QueryInterface3D,
+     .buffer_asked_for = true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Failures, SoundBufferFailure, ::testing::ValuesIn(kCreationFailures),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SoundBuffer, TwoRegionLockGetsTheSamplesThatFollowTheFirst) {
     platform::split_locks(50);

@@ -5,13 +5,15 @@
 namespace gaugeview {
 
 CommandLine::CommandLine()
-    : app("Preview of the gauge modules: draw a gauge or a panel, describe a module") {
+    : app("Preview of the gauge modules: draw a gauge or a panel, describe a module, run a panel "
+          "live") {
     app.require_subcommand(1);
     runners = {
         add_render_command(app),
         add_panel_command(app),
         add_info_command(app),
         add_sheet_command(app),
+        add_serve_command(app),
     };
 }
 

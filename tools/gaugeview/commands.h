@@ -15,9 +15,12 @@ Runner add_render_command(CLI::App& app);
 Runner add_panel_command(CLI::App& app);
 Runner add_info_command(CLI::App& app);
 Runner add_sheet_command(CLI::App& app);
+Runner add_serve_command(CLI::App& app);
 
 // Where deliverable names are looked up unless --modules says otherwise.
 inline constexpr const char* kBuiltModuleFolder = GAUGEVIEW_MODULE_DIR;
+// The panel `serve` runs when given none.
+inline constexpr const char* kTwinPanelConfig = GAUGEVIEW_TWIN_PANEL;
 
 void warn(const std::string& message);
 

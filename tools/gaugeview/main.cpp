@@ -4,6 +4,7 @@
 //                           [--night] [--scale F] -o OUT.png
 //   gaugeview panel PANEL.cfg [--set ...]... [--night] [--scale F] -o OUT.png
 //   gaugeview info MODULE
+//   gaugeview serve [PANEL.cfg | MODULE...] [--port N] [--bind ADDR] ...
 //
 // Any problem is one line on standard error naming it, and a non-zero exit;
 // a picture is written whole or not at all.
