@@ -67,6 +67,15 @@ def wave_seeds(art):
           riff([huge_even, chunk(b"fmt ", PCM8), chunk(b"data", b"\x80" * 8)]))
     write("wave_chunks", "data_before_fmt.wav",
           riff([chunk(b"data", b"\x80" * 7), chunk(b"fmt ", PCM8)]))
+    # A "fmt " body of 14 or 15 bytes that ends with the image, the samples
+    # before it: the walk accepts it, and the bits per sample the format
+    # record holds at bytes 14 and 15 lie past the image's end.
+    write("wave_chunks", "fmt_14_at_end_after_data.wav",
+          riff([chunk(b"data", b"\x80" * 7), chunk(b"fmt ", PCM8[:14])]))
+    write("wave_chunks", "fmt_15_at_end_after_data.wav",
+          riff([chunk(b"data", b"\x80" * 8), chunk(b"fmt ", PCM8[:15], pad=False)]))
+    write("wave_chunks", "fmt_14_at_end_after_data_and_fact.wav",
+          riff([chunk(b"data", b"\x80\x7f" * 2), FACT, chunk(b"fmt ", PCM16[:14])]))
     write("wave_chunks", "data_of_length_0.wav",
           riff([chunk(b"fmt ", PCM8), chunk(b"data", b""), chunk(b"data", b"\x80" * 4)]))
     write("wave_chunks", "tags_in_other_case.wav",
