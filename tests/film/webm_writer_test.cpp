@@ -4,6 +4,7 @@
 #include <stdlib.h>
 
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <numbers>
 #include <string>
@@ -42,6 +43,15 @@ host::Canvas picture(int frame) {
     return canvas;
 }
 
+// A file open for writing, closed at the end of the scope.
+struct File {
+    explicit File(const std::string& path) : stream(std::fopen(path.c_str(), "w+b")) {}
+    ~File() {
+        if (stream != nullptr) std::fclose(stream);
+    }
+    std::FILE* stream;
+};
+
 class WebmWriterTest : public testing::Test {
   protected:
     void SetUp() override {
@@ -56,10 +66,12 @@ class WebmWriterTest : public testing::Test {
 TEST_F(WebmWriterTest, WhatIsWrittenIsReadBack) {
     const std::string path = (folder_ / "film.webm").string();
     {
-        film::WebmWriter writer(path, {.width = kWidth,
-                                       .height = kHeight,
-                                       .frames_per_second = kFramesPerSecond,
-                                       .sample_rate = kSampleRate});
+        File file(path);
+        film::WebmWriter writer(file.stream, path,
+                                {.width = kWidth,
+                                 .height = kHeight,
+                                 .frames_per_second = kFramesPerSecond,
+                                 .sample_rate = kSampleRate});
         const int samples_per_frame = kSampleRate / kFramesPerSecond;
         std::vector<std::int16_t> sound(samples_per_frame * film::kSoundChannels);
         for (int frame = 0; frame < kSeconds * kFramesPerSecond; ++frame) {
@@ -104,19 +116,10 @@ TEST_F(WebmWriterTest, WhatIsWrittenIsReadBack) {
 }
 
 TEST_F(WebmWriterTest, RefusesAPictureOfAnotherSize) {
-    film::WebmWriter writer((folder_ / "film.webm").string(), {.width = kWidth, .height = kHeight});
+    const std::string path = (folder_ / "film.webm").string();
+    File file(path);
+    film::WebmWriter writer(file.stream, path, {.width = kWidth, .height = kHeight});
     EXPECT_THROW(writer.add_frame(host::Canvas(kWidth + 2, kHeight)), host::Error);
-}
-
-TEST_F(WebmWriterTest, SaysWhyAFileCannotBeWritten) {
-    try {
-        film::WebmWriter writer((folder_ / "no" / "such" / "film.webm").string(),
-                                {.width = kWidth, .height = kHeight});
-        FAIL() << "a film in no folder was opened";
-    } catch (const host::Error& error) {
-        EXPECT_NE(std::string(error.what()).find("film.webm: cannot be written"), std::string::npos)
-            << error.what();
-    }
 }
 
 }  // namespace

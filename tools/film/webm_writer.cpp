@@ -9,6 +9,7 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <cstdio>
 #include <vector>
 
 #include "host/host_error.h"
@@ -33,10 +34,7 @@ int even(int side) {
 }
 
 struct FormatCloser {
-    void operator()(AVFormatContext* context) const {
-        if (context->pb != nullptr) avio_closep(&context->pb);
-        avformat_free_context(context);
-    }
+    void operator()(AVFormatContext* context) const { avformat_free_context(context); }
 };
 struct CodecCloser {
     void operator()(AVCodecContext* context) const { avcodec_free_context(&context); }
@@ -51,11 +49,42 @@ struct ScaleCloser {
     void operator()(SwsContext* context) const { sws_freeContext(context); }
 };
 
+// libavformat writes through these onto the caller's file.
+// (FFmpeg 5 hands the bytes over as not const.)
+int write_bytes(void* file, std::uint8_t* bytes, int count) {
+    const std::size_t written =
+        std::fwrite(bytes, 1, static_cast<std::size_t>(count), static_cast<std::FILE*>(file));
+    return written == static_cast<std::size_t>(count) ? count : AVERROR(EIO);
+}
+
+std::int64_t seek_file(void* file, std::int64_t offset, int whence) {
+    auto* stream = static_cast<std::FILE*>(file);
+    if (whence == AVSEEK_SIZE) {
+        const off_t here = ftello(stream);
+        if (fseeko(stream, 0, SEEK_END) != 0) return AVERROR(EIO);
+        const off_t size = ftello(stream);
+        fseeko(stream, here, SEEK_SET);
+        return size;
+    }
+    if (fseeko(stream, offset, whence & ~AVSEEK_FORCE) != 0) return AVERROR(EIO);
+    return ftello(stream);
+}
+
+struct IoCloser {
+    void operator()(AVIOContext* io) const {
+        av_freep(&io->buffer);
+        avio_context_free(&io);
+    }
+};
+
+constexpr int kIoBufferBytes = 64 * 1024;
+
 }  // namespace
 
 struct WebmWriter::Codecs {
     std::string path;
     FilmFormat format;
+    std::unique_ptr<AVIOContext, IoCloser> io;  // outlives the container, which writes through it
     std::unique_ptr<AVFormatContext, FormatCloser> container;
     std::unique_ptr<AVCodecContext, CodecCloser> video;
     std::unique_ptr<AVCodecContext, CodecCloser> sound;
@@ -102,7 +131,7 @@ struct WebmWriter::Codecs {
     }
 };
 
-WebmWriter::WebmWriter(const std::string& path, const FilmFormat& format)
+WebmWriter::WebmWriter(std::FILE* file, const std::string& path, const FilmFormat& format)
     : codecs_(std::make_unique<Codecs>()) {
     // The libraries' notes are not the user's business; errors come as exceptions.
     av_log_set_level(AV_LOG_ERROR);
@@ -116,6 +145,9 @@ WebmWriter::WebmWriter(const std::string& path, const FilmFormat& format)
     c.check(avformat_alloc_output_context2(&container, nullptr, "webm", path.c_str()),
             "cannot make a WebM file");
     c.container.reset(container);
+    // No time of writing, no random identifiers: the same pictures and sound
+    // make the same file.
+    c.container->flags |= AVFMT_FLAG_BITEXACT;
 
     const AVCodec* vp9 = avcodec_find_encoder_by_name("libvpx-vp9");
     const AVCodec* opus = avcodec_find_encoder_by_name("libopus");
@@ -130,6 +162,7 @@ WebmWriter::WebmWriter(const std::string& path, const FilmFormat& format)
     video.framerate = AVRational{format.frames_per_second, 1};
     video.gop_size = format.frames_per_second * 2;
     video.bit_rate = 0;
+    video.flags |= AV_CODEC_FLAG_BITEXACT;
     av_opt_set(video.priv_data, "deadline", kVideoDeadline, 0);
     av_opt_set_int(video.priv_data, "cpu-used", kVideoSpeed, 0);
     av_opt_set_int(video.priv_data, "crf", kVideoQuality, 0);
@@ -146,6 +179,7 @@ WebmWriter::WebmWriter(const std::string& path, const FilmFormat& format)
     sound.sample_rate = format.sample_rate;
     av_channel_layout_default(&sound.ch_layout, kSoundChannels);
     sound.bit_rate = kSoundBitRate;
+    sound.flags |= AV_CODEC_FLAG_BITEXACT;
     sound.time_base = AVRational{1, format.sample_rate};
     if (c.container->oformat->flags & AVFMT_GLOBALHEADER) {
         sound.flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
@@ -160,7 +194,15 @@ WebmWriter::WebmWriter(const std::string& path, const FilmFormat& format)
     c.video_stream->time_base = video.time_base;
     c.sound_stream->time_base = sound.time_base;
 
-    c.check(avio_open(&c.container->pb, path.c_str(), AVIO_FLAG_WRITE), "cannot be written");
+    auto* buffer = static_cast<std::uint8_t*>(av_malloc(kIoBufferBytes));
+    if (buffer == nullptr) c.fail("out of memory", 0);
+    c.io.reset(
+        avio_alloc_context(buffer, kIoBufferBytes, 1, file, nullptr, write_bytes, seek_file));
+    if (!c.io) {
+        av_free(buffer);
+        c.fail("out of memory", 0);
+    }
+    c.container->pb = c.io.get();
     c.check(avformat_write_header(c.container.get(), nullptr), "cannot be written");
 
     c.picture.reset(av_frame_alloc());
@@ -246,7 +288,8 @@ void WebmWriter::finish() {
     c.check(avcodec_send_frame(c.sound.get(), nullptr), "cannot finish the sound");
     c.drain(c.sound.get(), c.sound_stream);
     c.check(av_write_trailer(c.container.get()), "cannot be written");
-    c.check(avio_closep(&c.container->pb), "cannot be written");
+    avio_flush(c.io.get());
+    if (c.io->error < 0) c.fail("cannot be written", c.io->error);
 }
 
 std::int64_t WebmWriter::frames_written() const {

@@ -1,9 +1,12 @@
 // A film written as WebM: VP9 pictures and Opus sound, encoded with the
-// FFmpeg libraries. Pictures come as the host's canvases, sound as the
-// mixer's interleaved 16-bit stereo at the film's sample rate.
+// FFmpeg libraries into a file the caller has open (for a user's output, the
+// temporary file of a host::OutputFile). Pictures come as the host's
+// canvases, sound as the mixer's interleaved 16-bit stereo at the film's
+// sample rate.
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <span>
 #include <string>
@@ -23,8 +26,10 @@ inline constexpr int kSoundChannels = 2;
 
 class WebmWriter {
   public:
-    // Opens the file and the encoders; throws host::Error naming the file.
-    WebmWriter(const std::string& path, const FilmFormat& format);
+    // Opens the encoders onto `file`, a file open for writing from its start
+    // that can seek (WebM's index is written at the end); `name` names it in
+    // messages. Throws host::Error.
+    WebmWriter(std::FILE* file, const std::string& name, const FilmFormat& format);
     ~WebmWriter();
     WebmWriter(const WebmWriter&) = delete;
     WebmWriter& operator=(const WebmWriter&) = delete;

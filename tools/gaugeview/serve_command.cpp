@@ -13,16 +13,14 @@ namespace {
 
 struct ServeCommandOptions {
     std::vector<std::string> panel;  // PANEL.cfg, or modules
-    live::ServeOptions serve{.panel = {.config = {},
-                                       .modules = {},
-                                       .window = 0,
-                                       .module_folder = kBuiltModuleFolder},
-                             .settings = {},
-                             .scenario = {},
-                             .loop = false,
-                             .night = false,
-                             .bind = live::kDefaultBind,
-                             .port = live::kDefaultPort};
+    live::ServeOptions serve{
+        .panel = {.config = {}, .modules = {}, .window = 0, .module_folder = kBuiltModuleFolder},
+        .settings = {},
+        .scenario = {},
+        .loop = false,
+        .night = false,
+        .bind = live::kDefaultBind,
+        .port = live::kDefaultPort};
 };
 
 void run_serve(ServeCommandOptions options) {
@@ -62,7 +60,8 @@ Runner add_serve_command(CLI::App& app) {
                         "Play a scenario file, or an example by name (cruise, engine_start...)");
     command->add_flag("--loop", options->serve.loop, "Play the scenario over and over");
     command->add_flag("--night", options->serve.night, "Start with night lighting");
-    command->add_option("--window", options->serve.panel.window, "The [WindowNN] section to run (0)")
+    command
+        ->add_option("--window", options->serve.panel.window, "The [WindowNN] section to run (0)")
         ->check(CLI::Range(0, 99));
     command->add_option("--modules", options->serve.panel.module_folder,
                         "Where module names are looked up");

@@ -29,7 +29,6 @@ std::string dump(const json& value) {
     return value.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
-
 // A gauge's tooltip and click areas in panel pixels.
 json areas_of(const LiveGauge& placed) {
     json areas = json::array();
