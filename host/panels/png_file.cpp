@@ -12,13 +12,21 @@
 namespace host {
 namespace {
 
-// PNG stores straight (not premultiplied) alpha.
-void unpremultiply_row(const Pixel* in, int width, std::vector<png_byte>& out) {
-    out.resize(static_cast<std::size_t>(width) * 4);
+// PNG stores straight (not premultiplied) alpha; an opaque picture is
+// stored without it.
+void straight_row(const Pixel* in, int width, PngColours colours, std::vector<png_byte>& out) {
+    const std::size_t channels = colours == PngColours::rgba ? 4 : 3;
+    out.resize(static_cast<std::size_t>(width) * channels);
     for (int x = 0; x < width; ++x) {
         const Pixel p = in[x];
+        png_byte* o = &out[static_cast<std::size_t>(x) * channels];
+        if (colours == PngColours::rgb) {
+            o[0] = static_cast<png_byte>(red_of(p));
+            o[1] = static_cast<png_byte>(green_of(p));
+            o[2] = static_cast<png_byte>(blue_of(p));
+            continue;
+        }
         const std::uint32_t a = alpha_of(p);
-        png_byte* o = &out[static_cast<std::size_t>(x) * 4];
         if (a == 0) {
             o[0] = o[1] = o[2] = o[3] = 0;
             continue;
@@ -34,8 +42,17 @@ struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
 
-// The row buffer lives outside this frame, which setjmp returns into.
-bool encode(const Canvas& canvas, std::FILE* file, std::vector<png_byte>& row) {
+void append_to_bytes(png_structp png, png_bytep data, png_size_t length) {
+    auto* out = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(png));
+    out->insert(out->end(), data, data + length);
+}
+
+void flush_nothing(png_structp) {}
+
+// Encodes through `write` (libpng's FILE writer when null); the row buffer
+// lives outside this frame, which setjmp returns into.
+bool encode(const Canvas& canvas, PngColours colours, void* io, png_rw_ptr write,
+            std::vector<png_byte>& row) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (png == nullptr) return false;
     png_infop info = png_create_info_struct(png);
@@ -47,14 +64,19 @@ bool encode(const Canvas& canvas, std::FILE* file, std::vector<png_byte>& row) {
         png_destroy_write_struct(&png, &info);
         return false;
     }
-    png_init_io(png, file);
+    if (write == nullptr) {
+        png_init_io(png, static_cast<std::FILE*>(io));
+    } else {
+        png_set_write_fn(png, io, write, flush_nothing);
+    }
     png_set_IHDR(png, info, static_cast<png_uint_32>(canvas.width),
-                 static_cast<png_uint_32>(canvas.height), 8, PNG_COLOR_TYPE_RGBA,
+                 static_cast<png_uint_32>(canvas.height), 8,
+                 colours == PngColours::rgba ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
     for (int y = 0; y < canvas.height; ++y) {
-        unpremultiply_row(&canvas.pixels[static_cast<std::size_t>(y) * canvas.width], canvas.width,
-                          row);
+        straight_row(&canvas.pixels[static_cast<std::size_t>(y) * canvas.width], canvas.width,
+                     colours, row);
         png_write_row(png, row.data());
     }
     png_write_end(png, nullptr);
@@ -122,12 +144,22 @@ void write_png(const Canvas& canvas, OutputFile& output) {
         throw Error(output.path() + ": the picture is empty");
     }
     std::vector<png_byte> row;
-    if (!encode(canvas, output.stream(), row)) {
+    if (!encode(canvas, PngColours::rgba, output.stream(), nullptr, row)) {
         const int error = errno;
         throw Error(output.path() + ": cannot be written: " +
                     (std::ferror(output.stream()) ? file_error_text(error)
                                                   : "the picture could not be encoded"));
     }
+}
+
+std::vector<std::uint8_t> png_bytes(const Canvas& canvas, PngColours colours) {
+    std::vector<std::uint8_t> bytes;
+    std::vector<png_byte> row;
+    if (canvas.width <= 0 || canvas.height <= 0 ||
+        !encode(canvas, colours, &bytes, append_to_bytes, row)) {
+        return {};
+    }
+    return bytes;
 }
 
 void write_png(const Canvas& canvas, const std::string& path) {

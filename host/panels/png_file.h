@@ -5,7 +5,9 @@
 // a writing was made from, its pixels premultiplied again.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "host/bitmaps/canvas.h"
 #include "host/output/output_file.h"
@@ -18,6 +20,14 @@ void write_png(const Canvas& canvas, const std::string& path);
 // Writes the picture into an output, to be committed by the caller; throws
 // host::Error naming the output.
 void write_png(const Canvas& canvas, OutputFile& output);
+
+// What a PNG stores of each pixel: colour and alpha, or colour alone for an
+// opaque picture.
+enum class PngColours { rgba, rgb };
+
+// The picture as the bytes of a PNG file, in memory; empty when it cannot be
+// encoded (an empty picture, or libpng out of memory).
+std::vector<std::uint8_t> png_bytes(const Canvas& canvas, PngColours colours = PngColours::rgba);
 
 // Any PNG file, as premultiplied RGBA; throws host::Error naming the file.
 Canvas read_png(const std::string& path);

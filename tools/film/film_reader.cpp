@@ -13,6 +13,7 @@ extern "C" {
 #include <memory>
 
 #include "host/host_error.h"
+#include "tools/film/av_handles.h"
 
 namespace film {
 namespace {
@@ -20,17 +21,7 @@ namespace {
 struct InputCloser {
     void operator()(AVFormatContext* context) const { avformat_close_input(&context); }
 };
-struct CodecCloser {
-    void operator()(AVCodecContext* context) const { avcodec_free_context(&context); }
-};
-struct FrameCloser {
-    void operator()(AVFrame* frame) const { av_frame_free(&frame); }
-};
-struct PacketCloser {
-    void operator()(AVPacket* packet) const { av_packet_free(&packet); }
-};
-
-using Decoder = std::unique_ptr<AVCodecContext, CodecCloser>;
+using Decoder = CodecHandle;
 
 Decoder open_decoder(const AVStream& stream, const std::string& path) {
     const AVCodec* codec = avcodec_find_decoder(stream.codecpar->codec_id);
@@ -47,7 +38,7 @@ Decoder open_decoder(const AVStream& stream, const std::string& path) {
 // own allocation, whose rows are padded for it, before it is copied out.
 host::Canvas canvas_of(const AVFrame& frame) {
     host::Canvas canvas(frame.width, frame.height);
-    std::unique_ptr<AVFrame, FrameCloser> rgba(av_frame_alloc());
+    FrameHandle rgba(av_frame_alloc());
     rgba->format = AV_PIX_FMT_RGBA;
     rgba->width = frame.width;
     rgba->height = frame.height;
@@ -124,8 +115,8 @@ ReadFilm read_film(const std::string& path, const std::set<std::int64_t>& frames
         film.sample_rate = sound->sample_rate;
     }
 
-    std::unique_ptr<AVPacket, PacketCloser> packet(av_packet_alloc());
-    std::unique_ptr<AVFrame, FrameCloser> frame(av_frame_alloc());
+    PacketHandle packet(av_packet_alloc());
+    FrameHandle frame(av_frame_alloc());
     const auto take = [&](AVCodecContext* decoder, bool pictures) {
         while (avcodec_receive_frame(decoder, frame.get()) >= 0) {
             if (pictures) {

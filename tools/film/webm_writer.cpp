@@ -13,6 +13,7 @@ extern "C" {
 #include <vector>
 
 #include "host/host_error.h"
+#include "tools/film/av_handles.h"
 
 namespace film {
 namespace {
@@ -35,18 +36,6 @@ int even(int side) {
 
 struct FormatCloser {
     void operator()(AVFormatContext* context) const { avformat_free_context(context); }
-};
-struct CodecCloser {
-    void operator()(AVCodecContext* context) const { avcodec_free_context(&context); }
-};
-struct FrameCloser {
-    void operator()(AVFrame* frame) const { av_frame_free(&frame); }
-};
-struct PacketCloser {
-    void operator()(AVPacket* packet) const { av_packet_free(&packet); }
-};
-struct ScaleCloser {
-    void operator()(SwsContext* context) const { sws_freeContext(context); }
 };
 
 // libavformat writes through these onto the caller's file.
@@ -86,18 +75,18 @@ struct WebmWriter::Codecs {
     FilmFormat format;
     std::unique_ptr<AVIOContext, IoCloser> io;  // outlives the container, which writes through it
     std::unique_ptr<AVFormatContext, FormatCloser> container;
-    std::unique_ptr<AVCodecContext, CodecCloser> video;
-    std::unique_ptr<AVCodecContext, CodecCloser> sound;
+    CodecHandle video;
+    CodecHandle sound;
     AVStream* video_stream = nullptr;
     AVStream* sound_stream = nullptr;
-    std::unique_ptr<AVFrame, FrameCloser> picture;
-    std::unique_ptr<AVFrame, FrameCloser> samples;
-    std::unique_ptr<AVPacket, PacketCloser> packet;
-    std::unique_ptr<SwsContext, ScaleCloser> to_yuv;
-    std::unique_ptr<AVFrame, FrameCloser> rgba;  // the picture padded to even sides
-    std::vector<std::int16_t> held;              // sound short of a whole Opus frame
-    std::int64_t next_picture = 0;               // in frames
-    std::int64_t next_sample = 0;                // in samples
+    FrameHandle picture;
+    FrameHandle samples;
+    PacketHandle packet;
+    ScaleHandle to_yuv;
+    FrameHandle rgba;                // the picture padded to even sides
+    std::vector<std::int16_t> held;  // sound short of a whole Opus frame
+    std::int64_t next_picture = 0;   // in frames
+    std::int64_t next_sample = 0;    // in samples
     bool finished = false;
 
     [[noreturn]] void fail(const std::string& what, int code) const {

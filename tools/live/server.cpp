@@ -15,8 +15,8 @@
 
 #include "embedded_files.h"
 #include "host/host_error.h"
+#include "host/panels/png_file.h"
 #include "origin_rules.h"
-#include "png_memory.h"
 #include "view_encoding.h"
 
 namespace live {
@@ -514,7 +514,8 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
             return respond(request, http::status::service_unavailable, "no frame yet\n",
                            "text/plain; charset=utf-8");
         }
-        const Bytes png = png_bytes(frame->canvas);
+        // The live panel's frames are opaque: colour alone.
+        const Bytes png = host::png_bytes(frame->canvas, host::PngColours::rgb);
         respond(request, http::status::ok, std::string(png.begin(), png.end()), "image/png",
                 frame->number);
     }
