@@ -3,15 +3,30 @@
 #include <cmath>
 #include <numbers>
 
+#include "host/drawing/trigonometry.h"
+
 namespace host {
+namespace {
+
+constexpr double kFullTurn = 2.0 * std::numbers::pi;
+// Differences of more turns than this are first brought near by whole turns.
+constexpr double kManyTurns = 64.0 * kFullTurn;
+
+}  // namespace
 
 double direction_to(PIXPOINT from, PIXPOINT to) {
-    return std::atan2(static_cast<double>(to.y - from.y), static_cast<double>(to.x - from.x));
+    return plain_atan2(static_cast<double>(to.y - from.y), static_cast<double>(to.x - from.x));
 }
 
 double shortest_turn(double from, double to) {
-    double turn = std::remainder(to - from, 2.0 * std::numbers::pi);
-    if (turn <= -std::numbers::pi) turn += 2.0 * std::numbers::pi;
+    double turn = to - from;
+    if (!std::isfinite(turn)) return turn - turn;  // not a number
+    if (std::fabs(turn) > kManyTurns) turn -= kFullTurn * std::floor(turn / kFullTurn);
+    // Between two directions of at most half a turn each, one step brings the
+    // turn within half a turn, and that subtraction is exact: the same as the
+    // remainder by a full turn.
+    while (turn > std::numbers::pi) turn -= kFullTurn;
+    while (turn <= -std::numbers::pi) turn += kFullTurn;
     return turn;
 }
 

@@ -14,6 +14,8 @@ namespace host {
 
 // Direction in radians in face-pixel coordinates (x right, y down), so a
 // growing angle turns clockwise on screen; 0 points right, -pi/2 points up.
+// Worked out with the host's own arc tangent (host/drawing/trigonometry.h),
+// the same on every build.
 double direction_to(PIXPOINT from, PIXPOINT to);
 
 // The shortest signed turn from one direction to another, in (-pi, pi].
