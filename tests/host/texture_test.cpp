@@ -208,47 +208,52 @@ host::Canvas layer() {
     return layer;
 }
 
-TEST(Layers, CompositeOverTheCanvasWhereverTheyLie) {
-    for (const PlacedCase& place : kPlaces) {
-        for (std::uint32_t brightness : {host::kFullBrightness, kDimmed}) {
-            SCOPED_TRACE(std::string(place.name) + " at brightness " + std::to_string(brightness));
-            const host::Canvas top = layer();
-            host::Canvas canvas = patterned_canvas();
-            host::Canvas expected = canvas;
-            for (int y = 0; y < top.height; ++y) {
-                for (int x = 0; x < top.width; ++x) {
-                    const int cx = place.left + x, cy = place.top + y;
-                    if (cx < 0 || cy < 0 || cx >= kCanvasWidth || cy >= kCanvasHeight) continue;
-                    Pixel s = top.at(x, y);
-                    if (brightness < host::kFullBrightness) s = dimmed(s, brightness);
-                    expected.at(cx, cy) = over(expected.at(cx, cy), s);
-                }
-            }
-            host::composite(canvas, top, place.left, place.top, brightness);
-            EXPECT_EQ(canvas.pixels, expected.pixels);
-        }
-    }
-}
-
-TEST(Layers, AMaskKeepsOfEachPixelTheShareItsAlphaGives) {
-    host::Canvas masked = layer();
-    const host::Canvas original = masked;
-    host::Canvas mask = patterned_canvas();
-    mask.width = masked.width, mask.height = masked.height;
-    mask.pixels.resize(masked.pixels.size());
+// A mask over the layer with every share from 0 to 255 somewhere.
+host::Canvas mask_for(const host::Canvas& layer) {
+    host::Canvas mask(layer.width, layer.height);
     for (std::size_t i = 0; i < mask.pixels.size(); ++i) {
-        mask.pixels[i] = (mask.pixels[i] & 0x00FFFFFF) | (static_cast<Pixel>(i * 53 % 256) << 24);
+        mask.pixels[i] = host::make_pixel(9, 9, 9, static_cast<std::uint32_t>(i * 53 % 256));
     }
     mask.pixels[0] |= 0xFF000000;  // a share of 255 and one of 0
     mask.pixels[1] &= 0x00FFFFFF;
-    host::apply_mask(masked, mask);
-    for (std::size_t i = 0; i < masked.pixels.size(); ++i) {
-        const std::uint32_t share = mask.pixels[i] >> 24;
-        Pixel expected = 0;
-        for (int c = 0; c < 4; ++c) {
-            expected |= channel_share((original.pixels[i] >> (8 * c)) & 0xFF, share) << (8 * c);
+    return mask;
+}
+
+TEST(Layers, CompositeThroughTheirMaskOverTheCanvasWhereverTheyLie) {
+    const host::Rect whole{.left = 0, .top = 0, .right = kCanvasWidth, .bottom = kCanvasHeight};
+    const host::Rect clips[] = {whole, {3, 2, 8, 6}, {-4, -4, 2, 30}};
+    for (const PlacedCase& place : kPlaces) {
+        for (std::uint32_t brightness : {host::kFullBrightness, kDimmed}) {
+            for (const host::Rect& clip : clips) {
+                SCOPED_TRACE(std::string(place.name) + " at brightness " +
+                             std::to_string(brightness) + ", clip from " +
+                             std::to_string(clip.left) + ", " + std::to_string(clip.top));
+                const host::Canvas top = layer();
+                const host::Canvas mask = mask_for(top);
+                host::Canvas canvas = patterned_canvas();
+                host::Canvas expected = canvas;
+                for (int y = 0; y < top.height; ++y) {
+                    for (int x = 0; x < top.width; ++x) {
+                        const int cx = place.left + x, cy = place.top + y;
+                        if (cx < 0 || cy < 0 || cx >= kCanvasWidth || cy >= kCanvasHeight) continue;
+                        if (cx < clip.left || cy < clip.top || cx >= clip.right ||
+                            cy >= clip.bottom) {
+                            continue;
+                        }
+                        const std::uint32_t share = host::alpha_of(mask.at(x, y));
+                        Pixel s = 0;
+                        for (int c = 0; c < 4; ++c) {
+                            s |= channel_share((top.at(x, y) >> (8 * c)) & 0xFF, share) << (8 * c);
+                        }
+                        if (brightness < host::kFullBrightness) s = dimmed(s, brightness);
+                        expected.at(cx, cy) = over(expected.at(cx, cy), s);
+                    }
+                }
+                host::composite_masked(host::surface_of(canvas), top, mask, place.left, place.top,
+                                       brightness, clip);
+                EXPECT_EQ(canvas.pixels, expected.pixels);
+            }
         }
-        EXPECT_EQ(masked.pixels[i], expected) << "pixel " << i << ", share " << share;
     }
 }
 
