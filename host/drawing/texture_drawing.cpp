@@ -27,12 +27,17 @@ inline std::int32_t to_fixed(double value) {
     return static_cast<std::int32_t>(fixed < 0.0 ? fixed - 0.5 : fixed + 0.5);
 }
 
-// A canvas coordinate rounded down (or up), held within kFarthestPixel.
+// A canvas coordinate rounded down (or up), held within kFarthestPixel;
+// exact, as std::floor and std::ceil, without a library call.
 inline int floor_pixel(double value) {
-    return static_cast<int>(std::floor(std::clamp(value, -kFarthestPixel, kFarthestPixel)));
+    const double held = std::clamp(value, -kFarthestPixel, kFarthestPixel);
+    const int truncated = static_cast<int>(held);
+    return truncated > held ? truncated - 1 : truncated;
 }
 inline int ceil_pixel(double value) {
-    return static_cast<int>(std::ceil(std::clamp(value, -kFarthestPixel, kFarthestPixel)));
+    const double held = std::clamp(value, -kFarthestPixel, kFarthestPixel);
+    const int truncated = static_cast<int>(held);
+    return truncated < held ? truncated + 1 : truncated;
 }
 
 // n opaque pixels laid on the canvas: copied, or dimmed.
