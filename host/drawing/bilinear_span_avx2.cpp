@@ -141,54 +141,69 @@ HOST_AVX2 inline __m256i sample(const Pixel* texels, const Walker& w, __m256i ma
 }
 
 template <bool kDimmed>
-HOST_AVX2 void wide_span(Pixel* out, int count, SpanSource source, SpanWalk walk,
+HOST_AVX2 void wide_rows(std::span<const SpanRow> rows, SpanSource source,
                          std::uint32_t brightness) {
+    if (rows.empty()) return;
     const Lanes k{.low = _mm256_set1_epi32(static_cast<int>(kLowLanes)),
                   .halves = _mm256_set1_epi16(128),
                   .fraction = _mm256_set1_epi32(0xFF),
                   .stride = _mm256_set1_epi32(source.stride)};
     const __m256i steps = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-    // Positions wrap as the generic build's do: the ones reached are in range.
-    Walker w{.u = _mm256_add_epi32(_mm256_set1_epi32(walk.u),
-                                   _mm256_mullo_epi32(steps, _mm256_set1_epi32(walk.du))),
-             .v = _mm256_add_epi32(_mm256_set1_epi32(walk.v),
-                                   _mm256_mullo_epi32(steps, _mm256_set1_epi32(walk.dv))),
-             .du = _mm256_set1_epi32(
-                 static_cast<std::int32_t>(static_cast<std::uint32_t>(walk.du) * kWidth)),
-             .dv = _mm256_set1_epi32(
-                 static_cast<std::int32_t>(static_cast<std::uint32_t>(walk.dv) * kWidth))};
+    // Every row steps alike: each lane's offset from the row's start, and
+    // the step of eight pixels. Positions wrap as the generic build's do:
+    // the ones reached are in range.
+    const SpanWalk& first = rows.front().walk;
+    const __m256i u_lanes = _mm256_mullo_epi32(steps, _mm256_set1_epi32(first.du));
+    const __m256i v_lanes = _mm256_mullo_epi32(steps, _mm256_set1_epi32(first.dv));
+    const __m256i du =
+        _mm256_set1_epi32(static_cast<std::int32_t>(static_cast<std::uint32_t>(first.du) * kWidth));
+    const __m256i dv =
+        _mm256_set1_epi32(static_cast<std::int32_t>(static_cast<std::uint32_t>(first.dv) * kWidth));
     const __m256i dimming = _mm256_set1_epi32(static_cast<int>(brightness | (brightness << 16)));
     const __m256i green_alpha = _mm256_set1_epi32(static_cast<int>(brightness | (256u << 16)));
-    const Pixel* texels = source.texels;
     const __m256i all = _mm256_set1_epi32(-1);
-    int i = 0;
-    for (; i + kWidth <= count; i += kWidth) {
-        __m256i s = sample<false>(texels, w, all, source.stride, k);
+    for (const SpanRow& row : rows) {
+        Walker w{.u = _mm256_add_epi32(_mm256_set1_epi32(row.walk.u), u_lanes),
+                 .v = _mm256_add_epi32(_mm256_set1_epi32(row.walk.v), v_lanes),
+                 .du = du,
+                 .dv = dv};
+        Pixel* out = row.out;
+        const int count = row.count;
+        int i = 0;
+        for (; i + kWidth <= count; i += kWidth) {
+            __m256i s = sample<false>(source.texels, w, all, source.stride, k);
+            if constexpr (kDimmed) s = dim(s, dimming, green_alpha, k);
+            auto* pixels = reinterpret_cast<__m256i*>(out + i);
+            _mm256_storeu_si256(pixels, composite_over(_mm256_loadu_si256(pixels), s, k));
+            w.u = _mm256_add_epi32(w.u, w.du);
+            w.v = _mm256_add_epi32(w.v, w.dv);
+        }
+        if (i >= count) continue;
+        // The last pixels: the lanes past the end neither read nor write.
+        const __m256i mask = _mm256_cmpgt_epi32(_mm256_set1_epi32(count - i), steps);
+        __m256i s = sample<true>(source.texels, w, mask, source.stride, k);
         if constexpr (kDimmed) s = dim(s, dimming, green_alpha, k);
-        auto* pixels = reinterpret_cast<__m256i*>(out + i);
-        _mm256_storeu_si256(pixels, composite_over(_mm256_loadu_si256(pixels), s, k));
-        w.u = _mm256_add_epi32(w.u, w.du);
-        w.v = _mm256_add_epi32(w.v, w.dv);
+        auto* pixels = reinterpret_cast<int*>(out + i);
+        _mm256_maskstore_epi32(pixels, mask,
+                               composite_over(_mm256_maskload_epi32(pixels, mask), s, k));
     }
-    if (i == count) return;
-    // The last pixels: the lanes past the end neither read nor write.
-    const __m256i mask = _mm256_cmpgt_epi32(_mm256_set1_epi32(count - i), steps);
-    __m256i s = sample<true>(texels, w, mask, source.stride, k);
-    if constexpr (kDimmed) s = dim(s, dimming, green_alpha, k);
-    auto* pixels = reinterpret_cast<int*>(out + i);
-    _mm256_maskstore_epi32(pixels, mask, composite_over(_mm256_maskload_epi32(pixels, mask), s, k));
 }
 
 }  // namespace
 
+HOST_AVX2 void draw_bilinear_rows_avx2(std::span<const SpanRow> rows, SpanSource source,
+                                       std::uint32_t brightness) {
+    if (brightness < kFullBrightness) {
+        wide_rows<true>(rows, source, brightness);
+    } else {
+        wide_rows<false>(rows, source, brightness);
+    }
+}
+
 HOST_AVX2 void draw_bilinear_span_avx2(Pixel* out, int count, SpanSource source, SpanWalk walk,
                                        std::uint32_t brightness) {
-    if (count <= 0) return;
-    if (brightness < kFullBrightness) {
-        wide_span<true>(out, count, source, walk, brightness);
-    } else {
-        wide_span<false>(out, count, source, walk, brightness);
-    }
+    const SpanRow row{.out = out, .count = count, .walk = walk};
+    draw_bilinear_rows_avx2(std::span<const SpanRow>(&row, 1), source, brightness);
 }
 
 }  // namespace host

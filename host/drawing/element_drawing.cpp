@@ -36,23 +36,9 @@ bool sprite_drawn(const ElementState& state) {
     return state.images.size() == 2 && !state.images[0].empty();
 }
 
-// The window disc's cover over the box it covers on the canvas, made again
-// only when the window is drawn through another map, and room for the card
-// layer over the same box.
-void keep_window(ElementState& state, TextureLevels& window, const Affine& window_map) {
-    if (state.window_kept && state.window_map == window_map) return;
-    const Rect box = window.reach(window_map);
-    state.window_box = box;
-    state.window_map = window_map;
-    state.window_kept = true;
-    state.window_mask = Canvas(box.width(), box.height());
-    state.card_layer = Canvas(box.width(), box.height());
-    window.draw(surface_of(state.window_mask, box.left, box.top), window_map, kFullBrightness, box);
-}
-
-// The card is drawn into a layer over the window disc's box, and goes onto
-// the canvas as much as the disc covers: where the disc is pure black the
-// card is not drawn, and the disc's own colour is never drawn.
+// The card is seen through its window disc: where the disc is pure black
+// the card is not drawn, and the disc's own colour is never drawn. A window
+// drawn too large to be kept laid pixel on pixel shows nothing.
 void draw_sprite(const ELEMENT_SPRITE& sprite, ElementState& state, const Surface& surface,
                  const Placement& placement, std::uint32_t brightness, const Rect& clip) {
     TextureLevels& card = state.images[0];
@@ -62,15 +48,9 @@ void draw_sprite(const ELEMENT_SPRITE& sprite, ElementState& state, const Surfac
         card.draw(surface, to_canvas, brightness, clip);
         return;
     }
-    keep_window(state, window, placed_at(sprite.header.position, placement));
-    const Rect box = state.window_box;
-    const Rect area = intersection(intersection(box, clip), surface.area);
-    if (area.empty()) return;
-    const Surface layer = surface_of(state.card_layer, box.left, box.top);
-    fill(layer, kTransparent, area);
-    card.draw(layer, to_canvas, kFullBrightness, area);
-    composite_masked(surface, state.card_layer, state.window_mask, box.left, box.top, brightness,
-                     area);
+    if (const auto mask = window.flat(placed_at(sprite.header.position, placement))) {
+        card.draw_through(surface, to_canvas, *mask, brightness, clip);
+    }
 }
 
 // Draws the frame's rectangles: in each the kept layer or the still
@@ -203,8 +183,8 @@ Rect element_reach(ELEMENT_HEADER& element, ElementState& state, const Placement
             const Rect card_reach = card.reach(card_map(sprite, state, card.full(), placement));
             TextureLevels& window = state.images[1];
             if (window.empty()) return card_reach;
-            keep_window(state, window, placed_at(sprite.header.position, placement));
-            return intersection(card_reach, state.window_box);
+            return intersection(card_reach,
+                                window.reach(placed_at(sprite.header.position, placement)));
         }
         default:
             return {};
@@ -222,11 +202,6 @@ std::optional<FlatPicture> flat_picture(ELEMENT_HEADER& element, ElementState& s
         }
     }
     return std::nullopt;
-}
-
-std::size_t layer_bytes(const ElementState& state) {
-    return (state.window_mask.pixels.capacity() + state.card_layer.pixels.capacity()) *
-           sizeof(Pixel);
 }
 
 std::size_t picture_bytes(const ElementState& state) {

@@ -61,9 +61,6 @@ Rect element_reach(ELEMENT_HEADER& element, ElementState& state, const Placement
 std::optional<FlatPicture> flat_picture(ELEMENT_HEADER& element, ElementState& state,
                                         const Placement& placement);
 
-// The bytes the host keeps to draw the element beyond its pictures and their
-// reductions: the sprite's window cover and card layer.
-std::size_t layer_bytes(const ElementState& state);
 // The bytes of its pictures, their reductions and resampled copies.
 std::size_t picture_bytes(const ElementState& state);
 

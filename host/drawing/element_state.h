@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <span>
 #include <vector>
@@ -31,19 +32,12 @@ struct ElementState {
     // fixed for its lifetime).
     std::optional<double> needle_angle;
     std::optional<double> needle_target;
+    double target_value = std::numeric_limits<double>::quiet_NaN();  // the target's value
     NeedleTravel travel;
     // Sprites: turn in radians (anticlockwise), shift in face pixels.
     double sprite_turn = 0.0;
     double sprite_shift_x = 0.0;
     double sprite_shift_y = 0.0;
-    // Sprites: the window disc's cover and the card drawn alone, over the
-    // box the disc covers on the canvas; the cover made once for each place
-    // the window is drawn at, both kept so that drawing does not allocate.
-    Affine window_map;
-    bool window_kept = false;
-    Rect window_box;
-    Canvas window_mask;
-    Canvas card_layer;
 };
 
 struct KeptLayer;

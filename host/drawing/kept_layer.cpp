@@ -12,14 +12,13 @@ std::size_t still_elements(const std::vector<ELEMENT_HEADER*>& elements) {
 }
 
 bool keep_layer(KeptLayer& layer, const std::vector<ELEMENT_HEADER*>& elements,
-                std::vector<ElementState>& states, const Placement& placement, Lighting lighting,
-                Pixel background, Size canvas) {
-    const std::size_t still_count = still_elements(elements);
-    if (layer.made && layer.placement == placement && layer.lighting == lighting &&
-        layer.background == background && layer.canvas == canvas &&
-        layer.still_count == still_count) {
+                std::vector<ElementState>& states, std::uint64_t tree, const Placement& placement,
+                Lighting lighting, Pixel background, Size canvas) {
+    if (layer.made && layer.tree == tree && layer.placement == placement &&
+        layer.lighting == lighting && layer.background == background && layer.canvas == canvas) {
         return false;
     }
+    const std::size_t still_count = still_elements(elements);
     const Rect whole{.left = 0, .top = 0, .right = canvas.width, .bottom = canvas.height};
     Rect area;
     for (std::size_t i = 0; i < still_count; ++i) {
@@ -31,6 +30,7 @@ bool keep_layer(KeptLayer& layer, const std::vector<ELEMENT_HEADER*>& elements,
                       .lighting = lighting,
                       .background = background,
                       .canvas = canvas,
+                      .tree = tree,
                       .still_count = still_count,
                       .area = area,
                       .pixels = Canvas(area.width(), area.height(), background)};

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "frame/abi.h"
@@ -25,6 +26,7 @@ struct KeptLayer {
     Lighting lighting = Lighting::day;
     Pixel background = 0;
     Size canvas;
+    std::uint64_t tree = 0;  // the installed tree's number
     // Elements [0, still_count) of the drawing order are in it.
     std::size_t still_count = 0;
     Rect area;      // the canvas pixels it holds
@@ -37,8 +39,9 @@ struct KeptLayer {
 std::size_t still_elements(const std::vector<ELEMENT_HEADER*>& elements);
 
 // Makes the layer again if it was made from anything else; true when it did.
+// `tree` numbers the installed tree: another number, another tree.
 bool keep_layer(KeptLayer& layer, const std::vector<ELEMENT_HEADER*>& elements,
-                std::vector<ElementState>& states, const Placement& placement, Lighting lighting,
-                Pixel background, Size canvas);
+                std::vector<ElementState>& states, std::uint64_t tree, const Placement& placement,
+                Lighting lighting, Pixel background, Size canvas);
 
 }  // namespace host

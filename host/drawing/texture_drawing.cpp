@@ -16,6 +16,8 @@ constexpr double kFixedOne = 1 << kSpanFractionBits;
 constexpr double kMaxTexelsPerPixel = 4096.0;
 // Canvas coordinates beyond this are held to it: no canvas is that large.
 constexpr double kFarthestPixel = 1 << 24;
+// Rows of a filtered picture handed to the span drawing at a time.
+constexpr std::size_t kRowBatch = 64;
 // A resampled picture larger than this is not kept: the picture is filtered
 // as it is drawn instead.
 constexpr std::int64_t kMaxResampledPixels = std::int64_t{1} << 24;
@@ -181,57 +183,147 @@ std::optional<FilteredDrawing> filtered_drawing(const Texture& texture, const Af
     return d;
 }
 
+// The rows of a filtered drawing: for each canvas row, the pixels whose
+// sample takes something from the picture's cover, and the walk of their
+// sample positions. Each row's walk starts where the whole drawing starts it
+// (from the reach, whatever the clip), so a clipped row has the whole row's
+// pixels.
+class FilteredRows {
+  public:
+    FilteredRows(const Texture& texture, const Affine& m, const FilteredDrawing& d) : m_(m), d_(d) {
+        // Sample positions in the padded texture, where texel centres are
+        // whole numbers: s = inverse(pixel centre) - 0.5 + 1. A sample blends
+        // the texels floor(s) and floor(s) + 1 of each axis, so it takes
+        // something from the cover (padded columns left + 1 to right) only
+        // for s in [left, right + 1), and likewise for rows.
+        const RunBounds& cover = texture.cover;
+        u_low_ = cover.left, u_limit_ = cover.right + 1.0;
+        v_low_ = cover.top, v_limit_ = cover.bottom + 1.0;
+        u_min_ = static_cast<std::int32_t>(u_low_ * kFixedOne);
+        v_min_ = static_cast<std::int32_t>(v_low_ * kFixedOne);
+        u_max_ = static_cast<std::int32_t>(u_limit_ * kFixedOne) - 1;
+        v_max_ = static_cast<std::int32_t>(v_limit_ * kFixedOne) - 1;
+        du_ = to_fixed(d.ux);
+        dv_ = to_fixed(d.vx);
+    }
+
+    // Row y's pixels within columns [left, right): false when there are none.
+    bool row(int y, int left, int right, SpanRow& span, int& x) const {
+        const double cy = y + 0.5 - m_.ty;
+        const double u0 = d_.ux * (0.5 - m_.tx) + d_.uy * cy + 0.5;
+        const double v0 = d_.vx * (0.5 - m_.tx) + d_.vy * cy + 0.5;
+        double first = d_.reach.left, last = d_.reach.right;
+        narrow_span(u0 - u_low_, d_.ux, d_.u_inverse, u_limit_ - u_low_, first, last);
+        narrow_span(v0 - v_low_, d_.vx, d_.v_inverse, v_limit_ - v_low_, first, last);
+        if (!(first < last)) return false;
+        const int x_begin = std::max(d_.reach.left, floor_pixel(first));
+        const int x_end = std::min(d_.reach.right, ceil_pixel(last));
+        const std::int32_t u = to_fixed(u0 + d_.ux * x_begin);
+        const std::int32_t v = to_fixed(v0 + d_.vx * x_begin);
+        int k_begin = 0, k_end = x_end - x_begin;
+        keep_inside(u, du_, u_min_, u_max_, k_begin, k_end);
+        keep_inside(v, dv_, v_min_, v_max_, k_begin, k_end);
+        k_begin = std::max(k_begin, left - x_begin);
+        k_end = std::min(k_end, right - x_begin);
+        if (k_begin >= k_end) return false;
+        x = x_begin + k_begin;
+        span.count = k_end - k_begin;
+        span.walk =
+            SpanWalk{.u = static_cast<std::int32_t>(u + static_cast<std::int64_t>(k_begin) * du_),
+                     .v = static_cast<std::int32_t>(v + static_cast<std::int64_t>(k_begin) * dv_),
+                     .du = du_,
+                     .dv = dv_};
+        return true;
+    }
+
+  private:
+    const Affine& m_;
+    const FilteredDrawing& d_;
+    double u_low_, u_limit_, v_low_, v_limit_;
+    std::int32_t u_min_, v_min_, u_max_, v_max_, du_, dv_;
+};
+
 void draw_filtered(const Surface& target, const Texture& texture, const Affine& m,
                    const FilteredDrawing& d, std::uint32_t brightness, const Rect& clip) {
     const Rect box = intersection(intersection(clip, target.area), d.reach);
     if (box.empty()) return;
-
-    // Sample positions in the padded texture, where texel centres are whole
-    // numbers: s = inverse(pixel centre) - 0.5 + 1. A sample blends the
-    // texels floor(s) and floor(s) + 1 of each axis, so it takes something
-    // from the cover (padded columns left + 1 to right) only for s in
-    // [left, right + 1), and likewise for rows.
-    const RunBounds& cover = texture.cover;
-    const double u_low = cover.left, u_limit = cover.right + 1.0;
-    const double v_low = cover.top, v_limit = cover.bottom + 1.0;
-    const std::int32_t u_min = static_cast<std::int32_t>(u_low * kFixedOne);
-    const std::int32_t v_min = static_cast<std::int32_t>(v_low * kFixedOne);
-    const std::int32_t u_max = static_cast<std::int32_t>(u_limit * kFixedOne) - 1;
-    const std::int32_t v_max = static_cast<std::int32_t>(v_limit * kFixedOne) - 1;
-    const std::int32_t du = to_fixed(d.ux);
-    const std::int32_t dv = to_fixed(d.vx);
+    const FilteredRows walker(texture, m, d);
     const SpanSource source{.texels = texture.padded.data(), .stride = texture.stride()};
-
+    // Rows are drawn a batch at a time.
+    SpanRow rows[kRowBatch];
+    std::size_t batched = 0;
     for (int y = box.top; y < box.bottom; ++y) {
-        // Each row's walk starts where the whole drawing starts it (from the
-        // reach, whatever the clip), so a clipped row has the whole row's
-        // pixels.
-        const double cy = y + 0.5 - m.ty;
-        const double u0 = d.ux * (0.5 - m.tx) + d.uy * cy + 0.5;
-        const double v0 = d.vx * (0.5 - m.tx) + d.vy * cy + 0.5;
-        double first = d.reach.left, last = d.reach.right;
-        narrow_span(u0 - u_low, d.ux, d.u_inverse, u_limit - u_low, first, last);
-        narrow_span(v0 - v_low, d.vx, d.v_inverse, v_limit - v_low, first, last);
-        if (!(first < last)) continue;
-        const int x_begin = std::max(d.reach.left, floor_pixel(first));
-        const int x_end = std::min(d.reach.right, ceil_pixel(last));
-        const std::int32_t u = to_fixed(u0 + d.ux * x_begin);
-        const std::int32_t v = to_fixed(v0 + d.vx * x_begin);
-        // Only the pixels whose sample takes something from the cover, and
-        // of those the ones inside the clip.
-        int k_begin = 0, k_end = x_end - x_begin;
-        keep_inside(u, du, u_min, u_max, k_begin, k_end);
-        keep_inside(v, dv, v_min, v_max, k_begin, k_end);
-        k_begin = std::max(k_begin, box.left - x_begin);
-        k_end = std::min(k_end, box.right - x_begin);
-        if (k_begin >= k_end) continue;
-        const SpanWalk walk{
-            .u = static_cast<std::int32_t>(u + static_cast<std::int64_t>(k_begin) * du),
-            .v = static_cast<std::int32_t>(v + static_cast<std::int64_t>(k_begin) * dv),
-            .du = du,
-            .dv = dv};
-        draw_bilinear_span(target.at(x_begin + k_begin, y), k_end - k_begin, source, walk,
-                           brightness);
+        SpanRow& row = rows[batched];
+        int x = 0;
+        if (!walker.row(y, box.left, box.right, row, x)) continue;
+        row.out = target.at(x, y);
+        if (++batched == kRowBatch) {
+            draw_bilinear_rows(std::span<const SpanRow>(rows, batched), source, brightness);
+            batched = 0;
+        }
+    }
+    draw_bilinear_rows(std::span<const SpanRow>(rows, batched), source, brightness);
+}
+
+// The columns of the mask's row that cover anything, on the canvas.
+bool mask_row_extent(const FlatPicture& mask, int y, int& left, int& right) {
+    const auto runs = runs_of_rows(mask.texture->runs, y - mask.top, y - mask.top + 1);
+    if (runs.empty()) return false;
+    left = mask.left + runs.front().begin;
+    right = mask.left + runs.back().begin + runs.back().length;
+    return true;
+}
+
+// A row of samples, made in a buffer of this many pixels at a time, then
+// laid through the mask.
+constexpr int kMaskedChunk = 512;
+
+void draw_filtered_through(const Surface& target, const Texture& texture, const Affine& m,
+                           const FilteredDrawing& d, const FlatPicture& mask,
+                           std::uint32_t brightness, const Rect& clip) {
+    const Rect box = intersection(intersection(intersection(clip, target.area), d.reach),
+                                  placed_cover(*mask.texture, mask.left, mask.top));
+    if (box.empty()) return;
+    const FilteredRows walker(texture, m, d);
+    const SpanSource source{.texels = texture.padded.data(), .stride = texture.stride()};
+    alignas(32) Pixel samples[kMaskedChunk];
+    for (int y = box.top; y < box.bottom; ++y) {
+        // Where the mask's row is transparent the picture shows nothing.
+        int left = 0, right = 0;
+        if (!mask_row_extent(mask, y, left, right)) continue;
+        left = std::max(left, box.left);
+        right = std::min(right, box.right);
+        SpanRow row{};
+        int x = 0;
+        if (left >= right || !walker.row(y, left, right, row, x)) continue;
+        const Pixel* shares = mask.texture->row(y - mask.top) + (x - mask.left);
+        for (int done = 0; done < row.count; done += kMaskedChunk) {
+            const int n = std::min(kMaskedChunk, row.count - done);
+            std::fill(samples, samples + n, kTransparent);
+            const SpanWalk walk{.u = static_cast<std::int32_t>(
+                                    row.walk.u + static_cast<std::int64_t>(done) * row.walk.du),
+                                .v = static_cast<std::int32_t>(
+                                    row.walk.v + static_cast<std::int64_t>(done) * row.walk.dv),
+                                .du = row.walk.du,
+                                .dv = row.walk.dv};
+            draw_bilinear_span(samples, n, source, walk, kFullBrightness);
+            masked_blend_span(target.at(x + done, y), samples, shares + done, n, brightness);
+        }
+    }
+}
+
+// A flat picture laid through a flat mask.
+void draw_flat_through(const Surface& target, const FlatPicture& picture, const FlatPicture& mask,
+                       std::uint32_t brightness, const Rect& clip) {
+    const Rect box =
+        intersection(intersection(intersection(clip, target.area),
+                                  placed_cover(*picture.texture, picture.left, picture.top)),
+                     placed_cover(*mask.texture, mask.left, mask.top));
+    for (int y = box.top; y < box.bottom; ++y) {
+        masked_blend_span(target.at(box.left, y),
+                          picture.texture->row(y - picture.top) + (box.left - picture.left),
+                          mask.texture->row(y - mask.top) + (box.left - mask.left), box.width(),
+                          brightness);
     }
 }
 
@@ -335,6 +427,22 @@ void TextureLevels::draw(const Surface& target, const Affine& to_canvas, std::ui
     draw_texture(target, level, m, brightness, clip);
 }
 
+void TextureLevels::draw_through(const Surface& target, const Affine& to_canvas,
+                                 const FlatPicture& mask, std::uint32_t brightness,
+                                 const Rect& clip) {
+    if (empty() || mask.texture->runs.empty()) return;
+    if (const auto picture = flat(to_canvas)) {
+        draw_flat_through(target, *picture, mask, brightness, clip);
+        return;
+    }
+    Affine m;
+    const Texture& level = level_for(to_canvas, &m);
+    if (level.runs.empty()) return;
+    if (const auto drawing = filtered_drawing(level, m)) {
+        draw_filtered_through(target, level, m, *drawing, mask, brightness, clip);
+    }
+}
+
 void TextureLevels::draw(Canvas& canvas, const Affine& to_canvas, std::uint32_t brightness) {
     draw(surface_of(canvas), to_canvas, brightness, whole_canvas(canvas));
 }
@@ -380,18 +488,6 @@ void copy_pixels(const Surface& target, const Canvas& layer, int left, int top, 
             &layer.pixels[static_cast<std::size_t>(y - top) * layer.width + (box.left - left)];
         std::memcpy(target.at(box.left, y), in,
                     static_cast<std::size_t>(box.width()) * sizeof(Pixel));
-    }
-}
-
-void composite_masked(const Surface& target, const Canvas& layer, const Canvas& mask, int left,
-                      int top, std::uint32_t brightness, const Rect& clip) {
-    const Rect box = intersection(
-        intersection(clip, target.area),
-        Rect{.left = left, .top = top, .right = left + layer.width, .bottom = top + layer.height});
-    for (int y = box.top; y < box.bottom; ++y) {
-        const std::size_t at = static_cast<std::size_t>(y - top) * layer.width + (box.left - left);
-        masked_blend_span(target.at(box.left, y), &layer.pixels[at], &mask.pixels[at], box.width(),
-                          brightness);
     }
 }
 

@@ -75,6 +75,11 @@ class TextureLevels {
     void draw(const Surface& target, const Affine& to_canvas, std::uint32_t brightness,
               const Rect& clip);
     void draw(Canvas& canvas, const Affine& to_canvas, std::uint32_t brightness = kFullBrightness);
+    // Draws as draw(), each sample first scaled by the mask's share at its
+    // pixel (its alpha / 255; nothing outside the mask's picture): the
+    // picture seen through the mask.
+    void draw_through(const Surface& target, const Affine& to_canvas, const FlatPicture& mask,
+                      std::uint32_t brightness, const Rect& clip);
     // The canvas pixels drawing through the map may change.
     Rect reach(const Affine& to_canvas);
     // Where the map lays the picture pixel on pixel (at a whole-pixel place,
@@ -108,13 +113,6 @@ bool axis_aligned(const Affine& m);
 // The layer's pixels copied onto the surface inside `clip`; the layer's
 // pixel (0, 0) is canvas pixel (left, top).
 void copy_pixels(const Surface& target, const Canvas& layer, int left, int top, const Rect& clip);
-
-// The layer composited "over" the surface inside `clip`, each of its pixels
-// first scaled by its share of the mask (the mask's alpha / 255), then dimmed
-// by the brightness. Layer and mask are the same size, their pixel (0, 0) on
-// canvas pixel (left, top).
-void composite_masked(const Surface& target, const Canvas& layer, const Canvas& mask, int left,
-                      int top, std::uint32_t brightness, const Rect& clip);
 
 // Every pixel of the canvas set to one colour, several pixels a store.
 void fill(Canvas& canvas, Pixel colour);

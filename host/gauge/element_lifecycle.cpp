@@ -59,6 +59,7 @@ void load_images(GaugeState& state, const ELEMENT_HEADER& element, ElementState&
 void put_at_rest(const ELEMENT_NEEDLE& needle, ElementState& element_state) {
     element_state.needle_angle = travel_angle(element_state.travel, table_of(needle), 0.0);
     element_state.needle_target = element_state.needle_angle;
+    element_state.target_value = 0.0;
 }
 
 double shown_by(MODULE_VAR& variable, ValueCallback callback) {
@@ -78,9 +79,13 @@ void update_needle(ELEMENT_NEEDLE& needle, ElementState& element_state,
     const double value =
         element_state.pinned.value_or(shown_by(needle.source_var, needle.callback));
     element_state.shown = value;
-    // Not-a-number leaves the needle where it was going.
-    if (auto target = travel_angle(element_state.travel, table_of(needle), value)) {
-        element_state.needle_target = target;
+    // Not-a-number leaves the needle where it was going; the value it is
+    // already going to needs no new direction.
+    if (value != element_state.target_value) {
+        if (auto target = travel_angle(element_state.travel, table_of(needle), value)) {
+            element_state.needle_target = target;
+            element_state.target_value = value;
+        }
     }
     if (!element_state.needle_angle) element_state.needle_angle = element_state.needle_target;
     if (element_state.needle_angle && element_state.needle_target) {
@@ -130,6 +135,7 @@ void install_elements(GaugeState& state, ELEMENT_HEADER* face, ModuleHandle reso
     }
     state.resources = resources;
     state.face = face;
+    ++state.installs;
     std::vector<std::string> walk_problems;
     state.elements = drawing_order(face, &walk_problems);
     for (const std::string& problem : walk_problems) state.report(problem);

@@ -17,33 +17,33 @@ void FrameDrawer::note_gauge(DrawnGauge& drawn, const PlacedGauge& placed, bool 
     GaugeState& state = placed.gauge->state();
     const std::size_t count = state.elements.size();
     // A gauge moved, or installed anew, is redrawn where it was and where it is.
-    bool anew = drawn.gauge != placed.gauge || !(drawn.placement == placed.placement) ||
-                drawn.elements.size() != count;
-    for (std::size_t i = 0; !anew && i < count; ++i) {
-        anew = drawn.elements[i].element != state.elements[i];
-    }
+    const bool anew = drawn.gauge != placed.gauge || drawn.tree != state.installs ||
+                      !(drawn.placement == placed.placement) || drawn.looks.size() != count;
     if (anew && damage) damage_.insert(damage_.end(), drawn.reach.begin(), drawn.reach.end());
     drawn.gauge = placed.gauge;
+    drawn.tree = state.installs;
     drawn.placement = placed.placement;
-    drawn.elements.resize(count);
+    drawn.looks.resize(count);
     drawn.reach.resize(count);
-    drawn.extent = Rect{};
+    bool changed = anew;
     for (std::size_t i = 0; i < count; ++i) {
         ELEMENT_HEADER& element = *state.elements[i];
         ElementState& element_state = state.states[i];
         const ElementLook look = look_of(element, element_state);
-        if (anew || !(drawn.elements[i].look == look)) {
+        if (anew || !(drawn.looks[i] == look)) {
             const Rect now = element_reach(element, element_state, placed.placement);
             if (damage) {
                 if (!anew) damage_.push_back(drawn.reach[i]);
                 damage_.push_back(now);
             }
-            drawn.elements[i] = DrawnElement{.element = &element, .look = look};
+            drawn.looks[i] = look;
             drawn.reach[i] = now;
+            changed = true;
         }
-        drawn.extent = bounding(drawn.extent, drawn.reach[i]);
     }
-    drawn.extent = bounding(drawn.extent, state.layer.area);
+    if (!changed) return;
+    drawn.extent = state.layer.area;
+    for (const Rect& reach : drawn.reach) drawn.extent = bounding(drawn.extent, reach);
 }
 
 void FrameDrawer::note_gauges(std::span<const PlacedGauge> gauges, Size canvas, Lighting lighting,
@@ -51,8 +51,8 @@ void FrameDrawer::note_gauges(std::span<const PlacedGauge> gauges, Size canvas, 
     if (everything) gauges_.assign(gauges.size(), DrawnGauge{});
     for (std::size_t g = 0; g < gauges.size(); ++g) {
         GaugeState& state = gauges[g].gauge->state();
-        keep_layer(state.layer, state.elements, state.states, gauges[g].placement, lighting,
-                   background, canvas);
+        keep_layer(state.layer, state.elements, state.states, state.installs, gauges[g].placement,
+                   lighting, background, canvas);
         note_gauge(gauges_[g], gauges[g], !everything);
     }
 }
@@ -189,10 +189,7 @@ void FrameDrawer::remember(const Canvas& canvas, Pixel background, Lighting ligh
 }
 
 std::size_t kept_layer_bytes(const Gauge& gauge) {
-    const GaugeState& state = gauge.state();
-    std::size_t total = state.layer.bytes();
-    for (const ElementState& element : state.states) total += layer_bytes(element);
-    return total;
+    return gauge.state().layer.bytes();
 }
 
 std::size_t gauge_picture_bytes(const Gauge& gauge) {

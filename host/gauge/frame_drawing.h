@@ -65,16 +65,13 @@ class FrameDrawer {
     void forget() { drawn_ = false; }
 
   private:
-    struct DrawnElement {
-        const ELEMENT_HEADER* element = nullptr;
-        ElementLook look;
-    };
     struct DrawnGauge {
         const Gauge* gauge = nullptr;
+        std::uint64_t tree = 0;  // the installed tree's number
         Placement placement;
-        std::vector<DrawnElement> elements;
-        std::vector<Rect> reach;  // one an element, the pixels it covers
-        Rect extent;              // all of them
+        std::vector<ElementLook> looks;  // one an element
+        std::vector<Rect> reach;         // one an element, the pixels it covers
+        Rect extent;                     // all of them
     };
 
     // Brings the records of every gauge up to this frame; when `damage`,
@@ -107,7 +104,7 @@ class FrameDrawer {
 };
 
 // The bytes the host keeps for the gauge to draw frames beyond its pictures:
-// its kept layer, its card layer and its window disc's cover.
+// its kept layer.
 std::size_t kept_layer_bytes(const Gauge& gauge);
 // The bytes of its pictures, their reductions and their resampled copies.
 std::size_t gauge_picture_bytes(const Gauge& gauge);

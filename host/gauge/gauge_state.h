@@ -31,6 +31,7 @@ struct GaugeState {
     ModuleHandle resources = nullptr;
     ELEMENT_HEADER* face = nullptr;
     std::vector<ELEMENT_HEADER*> elements;  // in drawing order
+    std::uint64_t installs = 0;             // trees installed so far: this one's number
     std::vector<ElementState> states;       // states[i] is what the host keeps for elements[i]
     FACE_IMAGE_RECORD face_record{};
     MouseState mouse;
