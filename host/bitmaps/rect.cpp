@@ -4,27 +4,6 @@
 
 namespace host {
 
-Rect intersection(const Rect& a, const Rect& b) {
-    const Rect both{.left = std::max(a.left, b.left),
-                    .top = std::max(a.top, b.top),
-                    .right = std::min(a.right, b.right),
-                    .bottom = std::min(a.bottom, b.bottom)};
-    return both.empty() ? Rect{} : both;
-}
-
-bool overlap(const Rect& a, const Rect& b) {
-    return !intersection(a, b).empty();
-}
-
-Rect bounding(const Rect& a, const Rect& b) {
-    if (a.empty()) return b.empty() ? Rect{} : b;
-    if (b.empty()) return a;
-    return Rect{.left = std::min(a.left, b.left),
-                .top = std::min(a.top, b.top),
-                .right = std::max(a.right, b.right),
-                .bottom = std::max(a.bottom, b.bottom)};
-}
-
 void merge_overlapping(std::vector<Rect>& rects) {
     std::erase_if(rects, [](const Rect& r) { return r.empty(); });
     // A merge can make a rectangle reach others it did not before, so look

@@ -21,10 +21,28 @@ struct Rect {
 };
 
 // The pixels in both; an empty rectangle when there are none.
-Rect intersection(const Rect& a, const Rect& b);
-bool overlap(const Rect& a, const Rect& b);
+inline Rect intersection(const Rect& a, const Rect& b) {
+    const Rect both{.left = a.left > b.left ? a.left : b.left,
+                    .top = a.top > b.top ? a.top : b.top,
+                    .right = a.right < b.right ? a.right : b.right,
+                    .bottom = a.bottom < b.bottom ? a.bottom : b.bottom};
+    return both.empty() ? Rect{} : both;
+}
+
+inline bool overlap(const Rect& a, const Rect& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom &&
+           !a.empty() && !b.empty();
+}
+
 // The smallest rectangle holding both; an empty one adds nothing.
-Rect bounding(const Rect& a, const Rect& b);
+inline Rect bounding(const Rect& a, const Rect& b) {
+    if (a.empty()) return b.empty() ? Rect{} : b;
+    if (b.empty()) return a;
+    return Rect{.left = a.left < b.left ? a.left : b.left,
+                .top = a.top < b.top ? a.top : b.top,
+                .right = a.right > b.right ? a.right : b.right,
+                .bottom = a.bottom > b.bottom ? a.bottom : b.bottom};
+}
 
 // Merges the rectangles until no two overlap: two that overlap become the
 // smallest rectangle holding both. Empty ones are dropped. Every pixel of the

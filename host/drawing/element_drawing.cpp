@@ -122,9 +122,16 @@ void draw_elements(const std::vector<ELEMENT_HEADER*>& elements, std::vector<Ele
     }
     const Surface canvas = surface_of(*target.canvas);
     for (std::size_t i = 0; i < elements.size(); ++i) {
-        if (target.only != nullptr && target.only != elements[i]) continue;
-        draw_element(*elements[i], states[i], canvas, target.placement, target.lighting,
-                     canvas.area);
+        ELEMENT_HEADER& element = *elements[i];
+        if (target.only != nullptr && target.only != &element) continue;
+        if (i == 0 && target.face != nullptr && element.kind == ELEMENT_STATIC_IMAGE_KIND &&
+            !states[i].images.empty()) {
+            states[i].images[0].draw_on(canvas, placed_at(element.position, target.placement),
+                                        target.face->on, target.face->hidden,
+                                        brightness_of(element, target.lighting), canvas.area);
+            continue;
+        }
+        draw_element(element, states[i], canvas, target.placement, target.lighting, canvas.area);
     }
 }
 

@@ -54,12 +54,22 @@ struct FramePart {
     std::span<const Rect> reach;                 // one an element: the pixels it covers now
 };
 
+// How a frame drawn from nothing lays a gauge's face, where it lands pixel
+// on pixel: on the background alone (laid over its colour without the canvas
+// being read), and less what a later still element of the gauge copies over.
+struct FaceLaying {
+    const Pixel* on = nullptr;
+    const RowHoles* hidden = nullptr;
+};
+
 struct DrawTarget {
     Canvas* canvas;
     Placement placement;
     Lighting lighting;
     const ELEMENT_HEADER* only;       // draw this element alone, or null for the whole tree
     const FramePart* part = nullptr;  // null: every element drawn whole
+    // How a frame drawn from nothing lays the face (null: as any element).
+    const FaceLaying* face = nullptr;
 };
 
 }  // namespace host

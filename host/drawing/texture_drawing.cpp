@@ -16,6 +16,8 @@ constexpr double kFixedOne = 1 << kSpanFractionBits;
 constexpr double kMaxTexelsPerPixel = 4096.0;
 // Canvas coordinates beyond this are held to it: no canvas is that large.
 constexpr double kFarthestPixel = 1 << 24;
+// Spans of background this short are filled in place, pixel by pixel.
+constexpr int kShortSpan = 16;
 // Rows of a filtered picture handed to the span drawing at a time.
 constexpr std::size_t kRowBatch = 64;
 // A resampled picture larger than this is not kept: the picture is filtered
@@ -60,6 +62,16 @@ HOST_PIXEL_LOOP void blend_span(Pixel* __restrict out, const Pixel* __restrict i
         return;
     }
     for (int i = 0; i < n; ++i) out[i] = over(out[i], dimmed(in[i], brightness));
+}
+
+// n pixels of any coverage laid over one colour: the canvas is not read.
+HOST_PIXEL_LOOP void blend_on_span(Pixel* __restrict out, const Pixel* __restrict in, int n,
+                                   Pixel under, std::uint32_t brightness) {
+    if (brightness >= kFullBrightness) {
+        for (int i = 0; i < n; ++i) out[i] = over(under, in[i]);
+        return;
+    }
+    for (int i = 0; i < n; ++i) out[i] = over(under, dimmed(in[i], brightness));
 }
 
 // n pixels each scaled by its mask's share, then composited over the canvas.
@@ -115,10 +127,26 @@ Rect placed_cover(const Texture& texture, int left, int top) {
                 .bottom = top + cover.bottom};
 }
 
+// n pixels of one run laid on the canvas.
+inline void lay_run(Pixel* out, const Pixel* in, int n, bool opaque, const Pixel* under,
+                    std::uint32_t brightness) {
+    if (n <= 0) return;
+    if (opaque) {
+        copy_span(out, in, n, brightness);
+    } else if (under != nullptr) {
+        blend_on_span(out, in, n, *under, brightness);
+    } else {
+        blend_span(out, in, n, brightness);
+    }
+}
+
 // Run by run: opaque runs copied whole, partly covering ones blended,
-// transparent pixels skipped.
+// transparent pixels skipped. With `under`, the canvas beneath is that
+// colour: partly covering runs are laid over it without reading the canvas.
+// With `hidden`, the columns of each row it names are left out.
 void draw_pixel_on_pixel(const Surface& target, const Texture& texture, int left, int top,
-                         std::uint32_t brightness, const Rect& clip) {
+                         std::uint32_t brightness, const Rect& clip, const Pixel* under = nullptr,
+                         const RowHoles* hidden = nullptr) {
     const Rect box =
         intersection(intersection(clip, target.area), placed_cover(texture, left, top));
     if (box.empty()) return;
@@ -128,11 +156,19 @@ void draw_pixel_on_pixel(const Surface& target, const Texture& texture, int left
         if (begin >= end) continue;
         const Pixel* in = texture.row(run.row) + begin;
         Pixel* out = target.at(left + begin, top + run.row);
-        if (run.opaque) {
-            copy_span(out, in, end - begin, brightness);
-        } else {
-            blend_span(out, in, end - begin, brightness);
+        const int y = top + run.row;
+        const std::size_t hole_row = static_cast<std::size_t>(y - (hidden ? hidden->top : 0));
+        if (hidden == nullptr || y < hidden->top || hole_row >= hidden->holes.size()) {
+            lay_run(out, in, end - begin, run.opaque, under, brightness);
+            continue;
         }
+        // The run, less the row's hole: a piece before it and one after it.
+        const auto [hole_begin, hole_end] = hidden->holes[hole_row];
+        const int cut_begin = std::clamp(hole_begin - left, begin, end);
+        const int cut_end = std::clamp(hole_end - left, cut_begin, end);
+        lay_run(out, in, cut_begin - begin, run.opaque, under, brightness);
+        lay_run(out + (cut_end - begin), in + (cut_end - begin), end - cut_end, run.opaque, under,
+                brightness);
     }
 }
 
@@ -427,6 +463,17 @@ void TextureLevels::draw(const Surface& target, const Affine& to_canvas, std::ui
     draw_texture(target, level, m, brightness, clip);
 }
 
+void TextureLevels::draw_on(const Surface& target, const Affine& to_canvas, const Pixel* under,
+                            const RowHoles* hidden, std::uint32_t brightness, const Rect& clip) {
+    if (empty()) return;
+    if (const auto picture = flat(to_canvas)) {
+        draw_pixel_on_pixel(target, *picture->texture, picture->left, picture->top, brightness,
+                            clip, under, hidden);
+        return;
+    }
+    draw(target, to_canvas, brightness, clip);
+}
+
 void TextureLevels::draw_through(const Surface& target, const Affine& to_canvas,
                                  const FlatPicture& mask, std::uint32_t brightness,
                                  const Rect& clip) {
@@ -499,28 +546,32 @@ HOST_PIXEL_LOOP void fill(Canvas& canvas, Pixel colour) {
 
 void fill(const Surface& target, Pixel colour, const Rect& clip) {
     const Rect box = intersection(clip, target.area);
-    for (int y = box.top; y < box.bottom; ++y)
+    for (int y = box.top; y < box.bottom; ++y) {
         fill_span(target.at(box.left, y), box.width(), colour);
+    }
 }
 
-void spans_around(const Rect& box, std::span<const FlatPicture> covers, std::vector<RowSpan>& out) {
+void spans_around(const Rect& box, std::span<const Cover> covers, std::vector<RowSpan>& out) {
     out.clear();
-    std::vector<std::pair<int, int>> opaque;  // [begin, end) of the opaque runs on one row
+    std::vector<std::pair<int, int>> covered;  // [begin, end) of the runs covered on one row
     for (int y = box.top; y < box.bottom; ++y) {
-        opaque.clear();
-        for (const FlatPicture& cover : covers) {
-            const int row = y - cover.top;
-            for (const PixelRun& run : runs_of_rows(cover.texture->runs, row, row + 1)) {
-                if (run.opaque)
-                    opaque.emplace_back(cover.left + run.begin,
-                                        cover.left + run.begin + run.length);
+        covered.clear();
+        for (const Cover& cover : covers) {
+            const FlatPicture& picture = cover.picture;
+            const int row = y - picture.top;
+            for (const PixelRun& run : runs_of_rows(picture.texture->runs, row, row + 1)) {
+                if (run.opaque || cover.on_background) {
+                    covered.emplace_back(picture.left + run.begin,
+                                         picture.left + run.begin + run.length);
+                }
             }
         }
-        std::sort(opaque.begin(), opaque.end());
+        std::sort(covered.begin(), covered.end());
         int x = box.left;
-        for (const auto& [begin, end] : opaque) {
-            if (begin > x)
+        for (const auto& [begin, end] : covered) {
+            if (begin > x) {
                 out.push_back(RowSpan{.y = y, .left = x, .right = std::min(begin, box.right)});
+            }
             x = std::max(x, end);
             if (x >= box.right) break;
         }
@@ -530,10 +581,17 @@ void spans_around(const Rect& box, std::span<const FlatPicture> covers, std::vec
 
 void fill_spans(const Surface& target, Pixel colour, std::span<const RowSpan> spans) {
     for (const RowSpan& span : spans) {
-        const Rect piece = intersection(
-            target.area,
-            Rect{.left = span.left, .top = span.y, .right = span.right, .bottom = span.y + 1});
-        if (!piece.empty()) fill_span(target.at(piece.left, piece.top), piece.width(), colour);
+        if (span.y < target.area.top || span.y >= target.area.bottom) continue;
+        const int left = std::max(span.left, target.area.left);
+        const int right = std::min(span.right, target.area.right);
+        if (left >= right) continue;
+        Pixel* out = target.at(left, span.y);
+        if (right - left <= kShortSpan) {
+            // A few pixels beside a face: no call.
+            for (int x = 0; x < right - left; ++x) out[x] = colour;
+        } else {
+            fill_span(out, right - left, colour);
+        }
     }
 }
 

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "host/bitmaps/canvas.h"
@@ -42,6 +43,12 @@ void draw_texture(Canvas& canvas, const Texture& texture, const Affine& to_canva
 // The box of canvas pixels that drawing the texture through the map may
 // change, whatever canvas it is drawn onto.
 Rect texture_reach(const Texture& texture, const Affine& to_canvas);
+
+// On each canvas row from `top` on, columns [first, second) of it.
+struct RowHoles {
+    int top = 0;
+    std::vector<std::pair<int, int>> holes;
+};
 
 // A picture that lands pixel on pixel: its texture's pixel (0, 0) on canvas
 // pixel (left, top).
@@ -75,6 +82,13 @@ class TextureLevels {
     void draw(const Surface& target, const Affine& to_canvas, std::uint32_t brightness,
               const Rect& clip);
     void draw(Canvas& canvas, const Affine& to_canvas, std::uint32_t brightness = kFullBrightness);
+    // Draws as draw(); where the picture lands pixel on pixel, with `under`
+    // it lies on that colour alone (a face on the background) and its partly
+    // covering pixels are laid over the colour without the canvas being
+    // read, and with `hidden` the columns a later drawing copies over are
+    // left out.
+    void draw_on(const Surface& target, const Affine& to_canvas, const Pixel* under,
+                 const RowHoles* hidden, std::uint32_t brightness, const Rect& clip);
     // Draws as draw(), each sample first scaled by the mask's share at its
     // pixel (its alpha / 255; nothing outside the mask's picture): the
     // picture seen through the mask.
@@ -124,10 +138,17 @@ struct RowSpan {
     int left;
     int right;
 };
-// The spans of the box that lie outside every opaque run of the pictures:
-// what a frame must fill with its background when those pictures are copied
-// over it next (an opaque run needs nothing beneath it).
-void spans_around(const Rect& box, std::span<const FlatPicture> covers, std::vector<RowSpan>& out);
+// A picture about to be laid on the canvas, and whether it lies on the
+// background alone (then it is laid with draw_on()).
+struct Cover {
+    FlatPicture picture;
+    bool on_background;
+};
+// The spans of the box that a frame must fill with its background before
+// the pictures are laid: all but their opaque runs (which need nothing
+// beneath them), and all but every run of a picture on the background alone
+// (which is laid over the background's colour without reading the canvas).
+void spans_around(const Rect& box, std::span<const Cover> covers, std::vector<RowSpan>& out);
 void fill_spans(const Surface& target, Pixel colour, std::span<const RowSpan> spans);
 
 }  // namespace host

@@ -1,6 +1,7 @@
 #include "host/gauge/frame_drawing.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "host/drawing/kept_layer.h"
 
@@ -48,7 +49,11 @@ void FrameDrawer::note_gauge(DrawnGauge& drawn, const PlacedGauge& placed, bool 
 
 void FrameDrawer::note_gauges(std::span<const PlacedGauge> gauges, Size canvas, Lighting lighting,
                               Pixel background, bool everything) {
-    if (everything) gauges_.assign(gauges.size(), DrawnGauge{});
+    if (everything) {
+        // Every record forgotten, its room kept.
+        gauges_.resize(gauges.size());
+        for (DrawnGauge& drawn : gauges_) drawn.gauge = nullptr;
+    }
     for (std::size_t g = 0; g < gauges.size(); ++g) {
         GaugeState& state = gauges[g].gauge->state();
         keep_layer(state.layer, state.elements, state.states, state.installs, gauges[g].placement,
@@ -136,18 +141,38 @@ const std::vector<Rect>& FrameDrawer::draw(Canvas& canvas, std::span<const Place
 void FrameDrawer::draw_full(Canvas& canvas, std::span<const PlacedGauge> gauges, Pixel background,
                             Lighting lighting) {
     const Size size{canvas.width, canvas.height};
+    damage_.clear();
+    note_gauges(gauges, size, lighting, background, true);
     // The faces that land pixel on pixel are copied over whatever lies
-    // beneath their opaque runs: the background is laid only around them.
+    // beneath their opaque runs: the background is laid only around them. A
+    // face on the background alone is laid over the background's colour, so
+    // none of its pixels needs the background laid first.
     covers_.clear();
-    for (const PlacedGauge& placed : gauges) {
-        GaugeState& state = placed.gauge->state();
+    for (std::size_t g = 0; g < gauges.size(); ++g) {
+        GaugeState& state = gauges[g].gauge->state();
+        DrawnGauge& drawn = gauges_[g];
+        drawn.face = FaceLaying{};
         if (state.elements.empty()) continue;
-        if (auto face = flat_picture(*state.elements[0], state.states[0], placed.placement)) {
-            covers_.push_back(*face);
+        note_hidden_face(drawn, gauges[g]);
+        const auto face = flat_picture(*state.elements[0], state.states[0], gauges[g].placement);
+        if (!face) continue;
+        const RunBounds& cover = face->texture->cover;
+        const Rect face_box{.left = face->left + cover.left,
+                            .top = face->top + cover.top,
+                            .right = face->left + cover.right,
+                            .bottom = face->top + cover.bottom};
+        bool alone = true;
+        for (std::size_t before = 0; alone && before < g; ++before) {
+            if (!overlap(gauges_[before].extent, face_box)) continue;
+            for (const Rect& reach : gauges_[before].reach)
+                alone = alone && !overlap(reach, face_box);
         }
+        drawn.face.on = alone ? &background : nullptr;
+        covers_.push_back(Cover{.picture = *face, .on_background = alone});
     }
-    const auto same_cover = [](const FlatPicture& a, const FlatPicture& b) {
-        return a.texture == b.texture && a.left == b.left && a.top == b.top;
+    const auto same_cover = [](const Cover& a, const Cover& b) {
+        return a.picture.texture == b.picture.texture && a.picture.left == b.picture.left &&
+               a.picture.top == b.picture.top && a.on_background == b.on_background;
     };
     if (!(size == planned_size_) ||
         !std::equal(covers_.begin(), covers_.end(), planned_covers_.begin(), planned_covers_.end(),
@@ -160,10 +185,15 @@ void FrameDrawer::draw_full(Canvas& canvas, std::span<const PlacedGauge> gauges,
     fill_spans(surface, background, fill_plan_);
 
     bool every_face_drawn = true;
-    for (const PlacedGauge& placed : gauges) {
-        const std::uint64_t plots = placed.gauge->state().plots;
-        placed.gauge->draw(canvas, placed.placement, lighting);
-        every_face_drawn = every_face_drawn && placed.gauge->state().plots != plots;
+    for (std::size_t g = 0; g < gauges.size(); ++g) {
+        GaugeState& state = gauges[g].gauge->state();
+        const std::uint64_t plots = state.plots;
+        gauges[g].gauge->draw(DrawTarget{.canvas = &canvas,
+                                         .placement = gauges[g].placement,
+                                         .lighting = lighting,
+                                         .only = nullptr,
+                                         .face = &gauges_[g].face});
+        every_face_drawn = every_face_drawn && state.plots != plots;
     }
     if (!every_face_drawn && !covers_.empty()) {
         // A draw routine drew nothing where the background was left out: the
@@ -173,10 +203,31 @@ void FrameDrawer::draw_full(Canvas& canvas, std::span<const PlacedGauge> gauges,
             placed.gauge->draw(canvas, placed.placement, lighting);
         }
     }
-
-    damage_.clear();
-    note_gauges(gauges, size, lighting, background, true);
     remember(canvas, background, lighting);
+}
+
+void FrameDrawer::note_hidden_face(DrawnGauge& drawn, const PlacedGauge& placed) {
+    GaugeState& state = placed.gauge->state();
+    std::optional<FlatPicture> cover;
+    for (std::size_t i = 1; i < state.elements.size() && !cover; ++i) {
+        if (!is_still(*state.elements[i])) continue;
+        cover = flat_picture(*state.elements[i], state.states[i], placed.placement);
+    }
+    if (!cover) return;
+    if (cover->texture != drawn.hidden_by.texture || cover->left != drawn.hidden_by.left ||
+        cover->top != drawn.hidden_by.top) {
+        drawn.hidden_by = *cover;
+        const Texture& texture = *cover->texture;
+        drawn.hidden.top = cover->top;
+        drawn.hidden.holes.assign(static_cast<std::size_t>(texture.height), {0, 0});
+        for (const PixelRun& run : texture.runs) {
+            auto& hole = drawn.hidden.holes[static_cast<std::size_t>(run.row)];
+            if (run.opaque && run.length > hole.second - hole.first) {
+                hole = {cover->left + run.begin, cover->left + run.begin + run.length};
+            }
+        }
+    }
+    drawn.face.hidden = &drawn.hidden;
 }
 
 void FrameDrawer::remember(const Canvas& canvas, Pixel background, Lighting lighting) {

@@ -72,7 +72,16 @@ class FrameDrawer {
         std::vector<ElementLook> looks;  // one an element
         std::vector<Rect> reach;         // one an element, the pixels it covers
         Rect extent;                     // all of them
+        // A frame drawn from nothing: how the face is laid, and the columns
+        // of each row a later still element copies over it (made again only
+        // when that element lands elsewhere).
+        FaceLaying face;
+        RowHoles hidden;
+        FlatPicture hidden_by{.texture = nullptr, .left = 0, .top = 0};
     };
+    // The face's columns that the first later still element landing pixel on
+    // pixel copies over, row by row (its longest opaque run in each).
+    void note_hidden_face(DrawnGauge& drawn, const PlacedGauge& placed);
 
     // Brings the records of every gauge up to this frame; when `damage`,
     // adds the pixels that changed since the last frame to damage_.
@@ -98,7 +107,7 @@ class FrameDrawer {
     std::vector<std::uint8_t> usable_;  // gauge-major: usable_[g * rects + r]
     std::vector<Rect> pieces_, scratch_;
     // What a full frame fills: the canvas around the faces' opaque runs.
-    std::vector<FlatPicture> covers_, planned_covers_;
+    std::vector<Cover> covers_, planned_covers_;
     Size planned_size_;
     std::vector<RowSpan> fill_plan_;
 };
