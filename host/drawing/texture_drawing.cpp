@@ -128,10 +128,12 @@ Rect placed_cover(const Texture& texture, int left, int top) {
 }
 
 // n pixels of one run laid on the canvas.
-inline void lay_run(Pixel* out, const Pixel* in, int n, bool opaque, const Pixel* under,
-                    std::uint32_t brightness) {
+[[gnu::always_inline]] inline void lay_run(Pixel* out, const Pixel* in, int n, bool opaque,
+                                           const Pixel* under, std::uint32_t brightness) {
     if (n <= 0) return;
-    if (opaque) {
+    if (opaque && brightness >= kFullBrightness) {
+        std::memcpy(out, in, static_cast<std::size_t>(n) * sizeof(Pixel));
+    } else if (opaque) {
         copy_span(out, in, n, brightness);
     } else if (under != nullptr) {
         blend_on_span(out, in, n, *under, brightness);
@@ -140,35 +142,81 @@ inline void lay_run(Pixel* out, const Pixel* in, int n, bool opaque, const Pixel
     }
 }
 
+// n pixels set to one colour: a few in place, more with the vector loop.
+inline void fill_pixels(Pixel* out, int n, Pixel colour) {
+    if (n <= 0) return;
+    if (n <= kShortSpan) {
+        for (int i = 0; i < n; ++i) out[i] = colour;
+    } else {
+        fill_span(out, n, colour);
+    }
+}
+
+// One run, or the columns [begin, end) of it, laid at row y, less the hole
+// `hidden` names in that row.
+[[gnu::always_inline]] inline void lay_run_at(const Surface& target, const Texture& texture,
+                                              const PixelRun& run, int left, int y, int begin,
+                                              int end, const Pixel* under, const RowHoles* hidden,
+                                              std::uint32_t brightness) {
+    const Pixel* in = texture.row(run.row) + begin;
+    Pixel* out = target.at(left + begin, y);
+    const std::size_t hole_row = static_cast<std::size_t>(y - (hidden ? hidden->top : 0));
+    if (hidden == nullptr || y < hidden->top || hole_row >= hidden->holes.size()) {
+        lay_run(out, in, end - begin, run.opaque, under, brightness);
+        return;
+    }
+    // The run, less the row's hole: a piece before it and one after it.
+    const auto [hole_begin, hole_end] = hidden->holes[hole_row];
+    const int cut_begin = std::clamp(hole_begin - left, begin, end);
+    const int cut_end = std::clamp(hole_end - left, cut_begin, end);
+    lay_run(out, in, cut_begin - begin, run.opaque, under, brightness);
+    lay_run(out + (cut_end - begin), in + (cut_end - begin), end - cut_end, run.opaque, under,
+            brightness);
+}
+
 // Run by run: opaque runs copied whole, partly covering ones blended,
-// transparent pixels skipped. With `under`, the canvas beneath is that
-// colour: partly covering runs are laid over it without reading the canvas.
-// With `hidden`, the columns of each row it names are left out.
+// transparent pixels skipped. With `under`, the canvas beneath the picture's
+// box is that colour, not yet laid: each row of the box is written once,
+// left to right, its transparent pixels set to the colour and its partly
+// covering runs laid over it without reading the canvas. With `hidden`, the
+// columns of each row it names are left out of the runs.
 void draw_pixel_on_pixel(const Surface& target, const Texture& texture, int left, int top,
                          std::uint32_t brightness, const Rect& clip, const Pixel* under = nullptr,
                          const RowHoles* hidden = nullptr) {
-    const Rect box =
-        intersection(intersection(clip, target.area), placed_cover(texture, left, top));
+    // Laid on a colour, every pixel of the picture's rectangle is written.
+    const Rect laid = under != nullptr ? Rect{.left = left,
+                                              .top = top,
+                                              .right = left + texture.width,
+                                              .bottom = top + texture.height}
+                                       : placed_cover(texture, left, top);
+    const Rect box = intersection(intersection(clip, target.area), laid);
     if (box.empty()) return;
-    for (const PixelRun& run : runs_of_rows(texture.runs, box.top - top, box.bottom - top)) {
-        const int begin = std::max(run.begin, box.left - left);
-        const int end = std::min(run.begin + run.length, box.right - left);
-        if (begin >= end) continue;
-        const Pixel* in = texture.row(run.row) + begin;
-        Pixel* out = target.at(left + begin, top + run.row);
-        const int y = top + run.row;
-        const std::size_t hole_row = static_cast<std::size_t>(y - (hidden ? hidden->top : 0));
-        if (hidden == nullptr || y < hidden->top || hole_row >= hidden->holes.size()) {
-            lay_run(out, in, end - begin, run.opaque, under, brightness);
-            continue;
+    const std::span<const PixelRun> runs =
+        runs_of_rows(texture.runs, box.top - top, box.bottom - top);
+    if (under == nullptr) {
+        for (const PixelRun& run : runs) {
+            const int begin = std::max(run.begin, box.left - left);
+            const int end = std::min(run.begin + run.length, box.right - left);
+            if (begin < end) {
+                lay_run_at(target, texture, run, left, top + run.row, begin, end, nullptr, hidden,
+                           brightness);
+            }
         }
-        // The run, less the row's hole: a piece before it and one after it.
-        const auto [hole_begin, hole_end] = hidden->holes[hole_row];
-        const int cut_begin = std::clamp(hole_begin - left, begin, end);
-        const int cut_end = std::clamp(hole_end - left, cut_begin, end);
-        lay_run(out, in, cut_begin - begin, run.opaque, under, brightness);
-        lay_run(out + (cut_end - begin), in + (cut_end - begin), end - cut_end, run.opaque, under,
-                brightness);
+        return;
+    }
+    std::size_t r = 0;
+    for (int y = box.top; y < box.bottom; ++y) {
+        int x = box.left;  // filled or laid up to here
+        for (; r < runs.size() && top + runs[r].row == y; ++r) {
+            const PixelRun& run = runs[r];
+            const int begin = std::max(run.begin, box.left - left);
+            const int end = std::min(run.begin + run.length, box.right - left);
+            if (begin >= end) continue;
+            fill_pixels(target.at(x, y), left + begin - x, *under);
+            lay_run_at(target, texture, run, left, y, begin, end, under, hidden, brightness);
+            x = left + end;
+        }
+        fill_pixels(target.at(x, y), box.right - x, *under);
     }
 }
 
@@ -559,8 +607,15 @@ void spans_around(const Rect& box, std::span<const Cover> covers, std::vector<Ro
         for (const Cover& cover : covers) {
             const FlatPicture& picture = cover.picture;
             const int row = y - picture.top;
+            if (cover.on_background) {
+                // Laid with every pixel of its rectangle written.
+                if (row >= 0 && row < picture.texture->height) {
+                    covered.emplace_back(picture.left, picture.left + picture.texture->width);
+                }
+                continue;
+            }
             for (const PixelRun& run : runs_of_rows(picture.texture->runs, row, row + 1)) {
-                if (run.opaque || cover.on_background) {
+                if (run.opaque) {
                     covered.emplace_back(picture.left + run.begin,
                                          picture.left + run.begin + run.length);
                 }

@@ -83,10 +83,11 @@ class TextureLevels {
               const Rect& clip);
     void draw(Canvas& canvas, const Affine& to_canvas, std::uint32_t brightness = kFullBrightness);
     // Draws as draw(); where the picture lands pixel on pixel, with `under`
-    // it lies on that colour alone (a face on the background) and its partly
-    // covering pixels are laid over the colour without the canvas being
-    // read, and with `hidden` the columns a later drawing copies over are
-    // left out.
+    // it lies on that colour alone (a face on the background), not yet laid
+    // beneath its rectangle: each row of the rectangle is written once, its transparent
+    // pixels set to the colour and its partly covering ones laid over it
+    // without the canvas being read; with `hidden` the columns a later
+    // drawing copies over are left out of its runs.
     void draw_on(const Surface& target, const Affine& to_canvas, const Pixel* under,
                  const RowHoles* hidden, std::uint32_t brightness, const Rect& clip);
     // Draws as draw(), each sample first scaled by the mask's share at its
@@ -146,8 +147,9 @@ struct Cover {
 };
 // The spans of the box that a frame must fill with its background before
 // the pictures are laid: all but their opaque runs (which need nothing
-// beneath them), and all but every run of a picture on the background alone
-// (which is laid over the background's colour without reading the canvas).
+// beneath them), and all but the whole rectangle of a picture on the
+// background alone (which is laid with draw_on(), every pixel of its
+// rectangle written once: its transparent ones set to the background).
 void spans_around(const Rect& box, std::span<const Cover> covers, std::vector<RowSpan>& out);
 void fill_spans(const Surface& target, Pixel colour, std::span<const RowSpan> spans);
 
