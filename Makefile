@@ -3,7 +3,8 @@
 #   make test   everything make does, then every test: native, under Wine, and
 #               the reliability suites and fuzz corpora under the sanitizers
 #   make bench  the benchmarks
-#   make fuzz   the fuzzers, each for a set time (FUZZ_SECONDS)
+#   make fuzz   every fuzzer at once on every core, for a set time (FUZZ_SECONDS,
+#               FUZZ_CORES); what they find is kept, reduced, in fuzz/corpus/
 #   make soak   the long soak: 10^4 cycles of every module under the sanitizers,
 #               10^3 of the two sound modules under Wine
 #   make digests  record the Windows modules' digests in their folders, after a
@@ -16,6 +17,7 @@ SANITIZE := $(BUILD)/sanitize
 FUZZ   := $(BUILD)/fuzz
 JOBS   ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
+FUZZ_CORES ?= $(shell nproc)
 SOAK_CYCLES ?= 10000
 WINE_SOAK_CYCLES ?= 1000
 
@@ -85,7 +87,7 @@ $(FUZZ)/CMakeCache.txt: | deps
 
 fuzz: $(FUZZ)/CMakeCache.txt
 	@cmake --build $(FUZZ) -j$(JOBS) --target fuzzers
-	@fuzz/run-fuzzers $(FUZZ) $(FUZZ_SECONDS)
+	@fuzz/run-fuzzers $(FUZZ) $(FUZZ_SECONDS) $(FUZZ_CORES)
 
 digests: win32
 	@cmake --build $(WIN32) --target record_digests

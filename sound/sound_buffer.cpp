@@ -6,12 +6,44 @@
 #include "sound/sound_context.h"
 #include "sound/wave_resource.h"
 
+namespace {
+
+// The most bytes of extension after the format record that DirectSound
+// reads (cbSize of them): those of WAVEFORMATEXTENSIBLE.
+constexpr DWORD kMaxFormatExtension = 22;
+
+// What the platform is handed as the format: a whole record and room for
+// its extension. The platform reads every field of the record whatever
+// the length of the "fmt " body, and a body may end with the image.
+struct FormatRecord {
+    WAVEFORMATEX format;
+    BYTE extension[kMaxFormatExtension];
+};
+static_assert(sizeof(WAVEFORMATEX) == 18, "the record as a \"fmt \" chunk lays it out");
+static_assert(sizeof(FormatRecord) == sizeof(WAVEFORMATEX) + kMaxFormatExtension);
+
+// The "fmt " body copied into `record`, the bytes it lacks zero. False for a
+// format no buffer can have: no bits per sample (a body of 14 or 15 bytes
+// ends before them), or an extension longer than the record holds of the body.
+bool copy_format(const WAVEFORMATEX* body, FormatRecord& record) {
+    const DWORD body_bytes = wave_format_length(body);
+    const DWORD copied = body_bytes < sizeof(record) ? body_bytes : sizeof(record);
+    record = {};
+    std::memcpy(&record, body, copied);
+    if (record.format.wBitsPerSample == 0) return false;
+    return record.format.cbSize == 0 || sizeof(WAVEFORMATEX) + record.format.cbSize <= copied;
+}
+
+}  // namespace
+
 IDirectSoundBuffer* create_sound_buffer(IDirectSound* device, LPCSTR name) {
     const WAVEFORMATEX* format = nullptr;
     const BYTE* samples = nullptr;
     DWORD size = 0;
     if (!find_wave_resource(sound_context.module, name, &format, &samples, &size)) return nullptr;
     if (device == nullptr) return nullptr;
+    FormatRecord record;
+    if (format != nullptr && !copy_format(format, record)) return nullptr;
 
     // The description in its first, 20-byte form; the platform refuses one
     // without a format or without bytes.
@@ -20,7 +52,7 @@ IDirectSoundBuffer* create_sound_buffer(IDirectSound* device, LPCSTR name) {
         .dwFlags = kSoundBufferFlags,
         .dwBufferBytes = size,
         .dwReserved = 0,
-        .lpwfxFormat = const_cast<WAVEFORMATEX*>(format),
+        .lpwfxFormat = format != nullptr ? &record.format : nullptr,
     };
     IDirectSoundBuffer* buffer = nullptr;
     if (FAILED(device->CreateSoundBuffer(reinterpret_cast<LPCDSBUFFERDESC>(&description), &buffer,

@@ -79,6 +79,10 @@ bool parse_wave_image(const void* image, const WAVEFORMATEX** format, const BYTE
     return walk_chunks(static_cast<const BYTE*>(image), kUnknownImageSize, format, samples, size);
 }
 
+DWORD wave_format_length(const WAVEFORMATEX* format) {
+    return read_u32(reinterpret_cast<const BYTE*>(format) - kChunkHeaderBytes + kChunkLengthField);
+}
+
 bool find_wave_resource(HMODULE module, LPCSTR name, const WAVEFORMATEX** format,
                         const BYTE** samples, DWORD* size) {
     if (format != nullptr) *format = nullptr;

@@ -22,3 +22,8 @@ bool parse_wave_image(const void* image, DWORD image_size, const WAVEFORMATEX** 
 // header: the caller vouches that the image holds as many bytes as it says.
 bool parse_wave_image(const void* image, const WAVEFORMATEX** format, const BYTE** samples,
                       DWORD* size);
+
+// The length of the "fmt " body that a lookup or a walk handed out as
+// `format`, read from the chunk's header just before the body: the walk
+// hands out only bodies whose header and bytes lie inside the image.
+DWORD wave_format_length(const WAVEFORMATEX* format);

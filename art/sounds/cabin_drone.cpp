@@ -37,9 +37,10 @@ constexpr double kBlades = 3.0;
 constexpr double kFiringPerRevolution = 4.5;
 constexpr double kSecondsPerMinute = 60.0;
 
-constexpr Tone kRumble = {24.0, 0.5, 0.3};
+constexpr Tone kRumble = {.frequency = 24.0, .level = 0.5, .phase = 0.3};
 // The swell: two slow drifts of the engines' loudness.
-constexpr std::array<Tone, 2> kSwells = {{{0.094, 0.12, 0.0}, {0.235, 0.07, 1.1}}};
+constexpr std::array<Tone, 2> kSwells = {{{.frequency = 0.094, .level = 0.12, .phase = 0.0},
+                                          {.frequency = 0.235, .level = 0.07, .phase = 1.1}}};
 
 constexpr double kRoarCutoff = 350.0;
 constexpr double kRoarLevel = 1.6;
@@ -61,7 +62,9 @@ template <std::size_t Count>
 void add_harmonics(std::vector<double>& wave, double fundamental,
                    const std::array<double, Count>& levels, double phase) {
     for (std::size_t h = 0; h < Count; ++h) {
-        add_tone(wave, Tone{fundamental * static_cast<double>(h + 1), levels[h], phase * (h + 1)});
+        add_tone(wave, Tone{.frequency = fundamental * static_cast<double>(h + 1),
+                            .level = levels[h],
+                            .phase = phase * (h + 1)});
     }
 }
 

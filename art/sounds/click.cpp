@@ -18,8 +18,9 @@ struct Ring {
     double amplitude;
     double phase;
 };
-constexpr std::array<Ring, 3> kRings = {
-    {{3400.0, 0.55, 0.0}, {6100.0, 0.35, 0.7}, {1250.0, 0.25, 1.9}}};
+constexpr std::array<Ring, 3> kRings = {{{.frequency = 3400.0, .amplitude = 0.55, .phase = 0.0},
+                                         {.frequency = 6100.0, .amplitude = 0.35, .phase = 0.7},
+                                         {.frequency = 1250.0, .amplitude = 0.25, .phase = 1.9}}};
 constexpr double kRingDecaySamples = 18.0;
 
 // The snap: a few samples of alternating push and pull.

@@ -1,6 +1,7 @@
 #include "art/sounds/wave_file.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -27,23 +28,31 @@ void put_u32(std::vector<std::uint8_t>& out, std::uint32_t value) {
     for (int shift = 0; shift < 32; shift += 8) out.push_back((value >> shift) & 0xFF);
 }
 
+// The RIFF length of a file with a "data" body of `data_bytes`.
+std::uint32_t riff_length_around(std::uint64_t data_bytes, FactChunk fact) {
+    return static_cast<std::uint32_t>(
+        kWaveTagBytes + (kChunkHeaderBytes + kFormatBytes) +
+        (fact == FactChunk::kWith ? kChunkHeaderBytes + kFactBytes : 0) +
+        (kChunkHeaderBytes + data_bytes + data_bytes % 2));
+}
+
 }  // namespace
 
-std::vector<std::uint8_t> wave_file(const PcmFormat& format,
-                                    const std::vector<std::uint8_t>& samples, FactChunk fact) {
+std::uint32_t max_wave_data_bytes(FactChunk fact) {
+    const std::uint64_t around = riff_length_around(0, fact);
+    // An even count, so that no pad byte is needed.
+    return static_cast<std::uint32_t>((std::uint64_t{UINT32_MAX} - around) & ~std::uint64_t{1});
+}
+
+std::vector<std::uint8_t> wave_header(const PcmFormat& format, std::uint32_t data_bytes,
+                                      FactChunk fact) {
     const auto block_align =
         static_cast<std::uint16_t>(format.channels * format.bits_per_sample / kBitsPerByte);
-    const auto data_bytes = static_cast<std::uint32_t>(samples.size());
-    const std::uint32_t pad = data_bytes % 2;
     const bool with_fact = fact == FactChunk::kWith;
-    const std::uint32_t riff_length = kWaveTagBytes + (kChunkHeaderBytes + kFormatBytes) +
-                                      (with_fact ? kChunkHeaderBytes + kFactBytes : 0) +
-                                      (kChunkHeaderBytes + data_bytes + pad);
 
     std::vector<std::uint8_t> out;
-    out.reserve(kChunkHeaderBytes + riff_length);
     put_tag(out, "RIFF");
-    put_u32(out, riff_length);
+    put_u32(out, riff_length_around(data_bytes, fact));
     put_tag(out, "WAVE");
 
     put_tag(out, "fmt ");
@@ -63,8 +72,16 @@ std::vector<std::uint8_t> wave_file(const PcmFormat& format,
 
     put_tag(out, "data");
     put_u32(out, data_bytes);
+    return out;
+}
+
+std::vector<std::uint8_t> wave_file(const PcmFormat& format,
+                                    const std::vector<std::uint8_t>& samples, FactChunk fact) {
+    const auto data_bytes = static_cast<std::uint32_t>(samples.size());
+    std::vector<std::uint8_t> out = wave_header(format, data_bytes, fact);
+    out.reserve(out.size() + data_bytes + data_bytes % 2);
     for (const std::uint8_t sample : samples) out.push_back(sample);
-    if (pad != 0) out.push_back(0);
+    if (data_bytes % 2 != 0) out.push_back(0);
     return out;
 }
 

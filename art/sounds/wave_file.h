@@ -23,6 +23,16 @@ std::vector<std::uint8_t> wave_file(const PcmFormat& format,
                                     const std::vector<std::uint8_t>& samples,
                                     FactChunk fact = FactChunk::kWith);
 
+// The bytes of the file before its samples, for a "data" body of
+// `data_bytes` (no more than max_wave_data_bytes), so that the samples can
+// follow as they are made; a body of odd length is followed by a pad byte.
+std::vector<std::uint8_t> wave_header(const PcmFormat& format, std::uint32_t data_bytes,
+                                      FactChunk fact = FactChunk::kWith);
+
+// The longest "data" body a WAVE file can hold: the RIFF length, a 32-bit
+// count, covers every chunk after it, the pad byte included.
+std::uint32_t max_wave_data_bytes(FactChunk fact = FactChunk::kWith);
+
 // Writes the file; false (with a message on stderr) when it cannot.
 bool write_file(const std::string& path, const std::vector<std::uint8_t>& bytes);
 

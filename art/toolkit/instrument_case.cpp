@@ -122,8 +122,10 @@ void draw_screw(cairo_t* cr, Point centre, double radius, double slot) {
 
 void draw_round_bezel(cairo_t* cr, const RoundBezel& bezel) {
     const Point c = bezel.centre;
-    const Rect area = {c.x - bezel.outer_radius, c.y - bezel.outer_radius, 2 * bezel.outer_radius,
-                       2 * bezel.outer_radius};
+    const Rect area = {.x = c.x - bezel.outer_radius,
+                       .y = c.y - bezel.outer_radius,
+                       .width = 2 * bezel.outer_radius,
+                       .height = 2 * bezel.outer_radius};
     cairo_save(cr);
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
     cairo_new_path(cr);

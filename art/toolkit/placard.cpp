@@ -45,8 +45,9 @@ void shade_edge(cairo_t* cr, const Placard& placard) {
     cairo_save(cr);
     set_source(cr, paint::kNearBlack, kEdgeShade);
     cairo_set_line_width(cr, 1.0);
-    rounded_rectangle(cr, {r.x + 0.5, r.y + 0.5, r.width - 1.0, r.height - 1.0},
-                      placard.corner_radius);
+    rounded_rectangle(
+        cr, {.x = r.x + 0.5, .y = r.y + 0.5, .width = r.width - 1.0, .height = r.height - 1.0},
+        placard.corner_radius);
     cairo_stroke(cr);
     cairo_restore(cr);
 }

@@ -67,6 +67,15 @@ def wave_seeds(art):
           riff([huge_even, chunk(b"fmt ", PCM8), chunk(b"data", b"\x80" * 8)]))
     write("wave_chunks", "data_before_fmt.wav",
           riff([chunk(b"data", b"\x80" * 7), chunk(b"fmt ", PCM8)]))
+    # A "fmt " body of 14 or 15 bytes that ends with the image, the samples
+    # before it: the walk accepts it, and the bits per sample the format
+    # record holds at bytes 14 and 15 lie past the image's end.
+    write("wave_chunks", "fmt_14_at_end_after_data.wav",
+          riff([chunk(b"data", b"\x80" * 7), chunk(b"fmt ", PCM8[:14])]))
+    write("wave_chunks", "fmt_15_at_end_after_data.wav",
+          riff([chunk(b"data", b"\x80" * 8), chunk(b"fmt ", PCM8[:15], pad=False)]))
+    write("wave_chunks", "fmt_14_at_end_after_data_and_fact.wav",
+          riff([chunk(b"data", b"\x80\x7f" * 2), FACT, chunk(b"fmt ", PCM16[:14])]))
     write("wave_chunks", "data_of_length_0.wav",
           riff([chunk(b"fmt ", PCM8), chunk(b"data", b""), chunk(b"data", b"\x80" * 4)]))
     write("wave_chunks", "tags_in_other_case.wav",
@@ -132,6 +141,11 @@ def panel_seeds(repository):
         "colour_out_of_range.cfg": b"[Window00]\nbackground_color=256,-1,3,4\n",
         "duplicate_keys.cfg": b"[Window00]\ngauge00=rmi!RMI,1,2,3\ngauge00=rmi!RMI,4,5,6\n",
         "bytes_not_text.cfg": b"[Window00]\ngauge00=\xff\xfe\x00!\x80, 1, 2, 3\n",
+        "slash_comments_lower_case.cfg": b"// panel\n[window00] // main\n"
+                                         b"gauge00=../m//x.so!G, 1, 2, 3 // a//b\n//\n",
+        "sizes_at_the_limits.cfg": b"[Window00]\nsize_mm=16384,16385\n"
+                                   b"gauge00=rmi!RMI, -16384, 16384, 16384, 1\n"
+                                   b"gauge01=rmi!RMI, 2000000000, 0, 100000\n",
     }
     for name, text in traps.items():
         write("panel_config", name, text)
@@ -153,6 +167,10 @@ def command_line_seeds():
                                  "--set", "4294967296=1", "-o", "x.png"],
         "no_command.args": ["--help"],
         "window_out_of_range.args": ["panel", "p.cfg", "--window", "100", "-o", "x.png"],
+        "version_and_list.args": ["--version", "list", "--modules", "."],
+        "unknown_command.args": ["frobnicate", "-o", "-"],
+        "outputs.args": ["render", "m", "-o", "-", "--record", "-", "--seconds", "inf",
+                         "--scale", "1e-9"],
     }
     for name, arguments in lines.items():
         write("command_line", name, b"\0".join(a.encode() for a in arguments))

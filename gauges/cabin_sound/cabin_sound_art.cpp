@@ -14,9 +14,9 @@ enum Bitmap : std::uint32_t { kFace = 1000, kSwitchOff = 2000, kSwitchOn = 2003 
 constexpr int kWidth = 29;
 constexpr int kHeight = 47;
 
-constexpr Rect kPlate = {0.5, 0.5, kWidth - 1.0, kHeight - 1.0};
+constexpr Rect kPlate = {.x = 0.5, .y = 0.5, .width = kWidth - 1.0, .height = kHeight - 1.0};
 constexpr double kPlateCorner = 4.0;
-constexpr Rect kLeverArea = {2.0, 9.0, kWidth - 4.0, kHeight - 18.0};
+constexpr Rect kLeverArea = {.x = 2.0, .y = 9.0, .width = kWidth - 4.0, .height = kHeight - 18.0};
 constexpr TextStyle kMarking = {
     .font = Font::kCondensedBold, .size = 7.0, .colour = paint::kEngraving};
 constexpr Point kOnAt = {kWidth / 2.0, 5.5};

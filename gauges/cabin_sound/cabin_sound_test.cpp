@@ -126,8 +126,9 @@ TEST_F(CabinSound, SwitchCallbackIgnoresItsVariable) {
 TEST_F(CabinSound, BitmapsAndSounds) {
     gauge_->install();
     const ModuleHandle resources = gauge_->module().resources();
-    conformance::expect_bitmaps(
-        resources, {{1000, kWidth, kHeight}, {2000, kWidth, kHeight}, {2003, kWidth, kHeight}});
+    conformance::expect_bitmaps(resources, {{.id = 1000, .width = kWidth, .height = kHeight},
+                                            {.id = 2000, .width = kWidth, .height = kHeight},
+                                            {.id = 2003, .width = kWidth, .height = kHeight}});
     // The face is pure black throughout: with transparency, none of it shows.
     std::string error;
     const std::optional<host::Bitmap> face = host::load_resource_bitmap(resources, 1000, &error);

@@ -91,9 +91,12 @@ void draw_engine_needle(const art::Canvas& canvas, const ELEMENT_NEEDLE& needle,
     fill_rgb(cr, colour);
 
     // The dark block across the hub, lit along its upper edge.
-    art::rounded_rectangle(
-        cr, {0.0, hub.y - kHubBlockHalfHeight, kHubBlockEnd, 2.0 * kHubBlockHalfHeight},
-        kHubBlockCorner);
+    art::rounded_rectangle(cr,
+                           {.x = 0.0,
+                            .y = hub.y - kHubBlockHalfHeight,
+                            .width = kHubBlockEnd,
+                            .height = 2.0 * kHubBlockHalfHeight},
+                           kHubBlockCorner);
     fill_rgb(cr, art::paint::kBlackenedSteel);
     art::set_source(cr, art::paint::kDarkSteel);
     cairo_set_line_width(cr, 1.0);

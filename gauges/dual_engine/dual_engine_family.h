@@ -54,7 +54,9 @@ class DualEngineGauge : public testing::Test {
     void expect_bitmaps() {
         gauge_->install();
         const ModuleHandle resources = gauge_->module().resources();
-        conformance::expect_bitmaps(resources, {{200, 311, 311}, {300, 135, 21}, {400, 135, 21}});
+        conformance::expect_bitmaps(resources, {{.id = 200, .width = 311, .height = 311},
+                                                {.id = 300, .width = 135, .height = 21},
+                                                {.id = 400, .width = 135, .height = 21}});
         EXPECT_EQ(gauge_->face_size().width, 311);
         EXPECT_EQ(gauge_->face_size().height, 311);
         for (const std::uint32_t id : {200u, 300u, 400u}) {

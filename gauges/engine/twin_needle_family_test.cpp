@@ -176,8 +176,10 @@ TEST_P(TwinNeedleGauge, Bitmaps) {
     const Member& member = GetParam();
     gauge_->install();
     const ModuleHandle resources = gauge_->module().resources();
-    const conformance::ExpectedBitmap right = {3000, member.needle.width, member.needle.height};
-    const conformance::ExpectedBitmap left = {4000, member.needle.width, member.needle.height};
+    const conformance::ExpectedBitmap right = {
+        .id = 3000, .width = member.needle.width, .height = member.needle.height};
+    const conformance::ExpectedBitmap left = {
+        .id = 4000, .width = member.needle.width, .height = member.needle.height};
     conformance::expect_bitmaps(resources, {member.face, member.dial_overlay, right, left});
     for (const std::uint32_t id : {1000u, 2000u, 3000u, 4000u}) {
         conformance::expect_black_corners(resources, id);

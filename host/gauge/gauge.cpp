@@ -44,6 +44,34 @@ Gauge::~Gauge() {
     forget_gauge_state(&header());
 }
 
+std::set<std::uint32_t> Gauge::tokens_read() const {
+    std::set<std::uint32_t> tokens;
+    const auto add = [&tokens](const MODULE_VAR& variable) {
+        if (variable.token != 0) tokens.insert(variable.token);
+    };
+    for (const ELEMENT_HEADER* element : state_->elements) {
+        switch (element->kind) {
+            case ELEMENT_ICON_KIND:
+                add(reinterpret_cast<const ELEMENT_ICON*>(element)->source_var);
+                break;
+            case ELEMENT_NEEDLE_KIND:
+                add(reinterpret_cast<const ELEMENT_NEEDLE*>(element)->source_var);
+                break;
+            case ELEMENT_SPRITE_KIND: {
+                const auto* sprite = reinterpret_cast<const ELEMENT_SPRITE*>(element);
+                add(sprite->source_var_x);
+                add(sprite->source_var_y);
+                add(sprite->source_var_rotation);
+                break;
+            }
+            default:
+                break;
+        }
+    }
+    for (const MODULE_VAR* variable : state_->bound_variables) add(*variable);
+    return tokens;
+}
+
 std::string Gauge::name() const {
     const char* text = header().gauge_name;
     return std::string(text, strnlen(text, kMaxGaugeName));

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,9 @@ class Gauge {
     // Draws one element alone, as it stands, without calling the module.
     void draw_element(Canvas& canvas, const ELEMENT_HEADER* element,
                       const Placement& placement = {}, Lighting lighting = Lighting::day);
+    // The tokens of the variables the gauge reads: those of its installed
+    // elements and the standalone variables it has bound (0, no token, left out).
+    std::set<std::uint32_t> tokens_read() const;
     // What the host noticed about the module's records and calls.
     const std::vector<std::string>& problems() const { return state_->problems; }
     // Everything the host keeps for the gauge: its elements' states, its kept layer.

@@ -5,6 +5,7 @@
 
 #include "host/host_error.h"
 #include "host/loading/module_checks.h"
+#include "host/loading/module_file.h"
 
 #if !defined(_WIN32)
 #include "platform/native_resources.h"
@@ -27,6 +28,7 @@ struct LibraryOwner {
 std::unique_ptr<Module> Module::load(const std::string& path, PANEL_SERVICES& services) {
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error)) throw Error(path + ": file not found");
+    if (auto problem = module_file_problem(path)) throw Error(path + ": " + *problem);
 
     LibraryOwner owner{open_library(path)};
     if (owner.library == nullptr) {

@@ -14,4 +14,9 @@ const char* module_suffix();
 // anything else is taken as the path.
 std::string module_path(const std::string& name_or_path, const std::string& folder);
 
+// As module_path, with a relative path taken from `base_folder` (a panel
+// file's folder) rather than from the working folder.
+std::string module_path(const std::string& name_or_path, const std::string& folder,
+                        const std::string& base_folder);
+
 }  // namespace host

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <map>
 
 #include "host/drawing/element_drawing.h"
 #include "host/host_error.h"
@@ -13,13 +14,20 @@ namespace host {
 Panel::Panel(const PanelWindow& window, const std::string& config_name,
              const std::string& module_folder)
     : window_(window), name_(config_name) {
+    const std::string panel_folder = std::filesystem::path(config_name).parent_path().string();
+    std::map<std::filesystem::path, int> first_use;  // each module file: the line that used it
     for (const PanelGauge& config : window.gauges) {
         const std::string where = config_name + ": line " + std::to_string(config.line) + ": ";
-        const std::string path = module_path(config.module, module_folder);
+        const std::string path = module_path(config.module, module_folder, panel_folder);
         std::error_code error;
-        if (!std::filesystem::is_regular_file(path, error)) {
-            warnings_.push_back(where + path + ": file not found; the panel is drawn without it");
-            continue;
+        const std::filesystem::path file = std::filesystem::canonical(path, error);
+        if (!error) {
+            // A module holds one gauge, and its records exist once.
+            const auto [first, fresh] = first_use.emplace(file, config.line);
+            if (!fresh) {
+                throw Error(where + config.module + " is used twice: first on line " +
+                            std::to_string(first->second) + " (a module shows its gauge once)");
+            }
         }
         try {
             gauges_.push_back(Placed{
@@ -59,6 +67,12 @@ bool Panel::click(int x, int y) {
         return taken;
     }
     return false;
+}
+
+std::set<std::uint32_t> Panel::tokens_read() const {
+    std::set<std::uint32_t> tokens;
+    for (const Placed& placed : gauges_) tokens.merge(placed.gauge->tokens_read());
+    return tokens;
 }
 
 Size Panel::size() const {

@@ -1,10 +1,12 @@
 // A panel window with its gauges, each found by module and gauge name,
 // driven like any gauge and drawn at its place and size in configuration
-// order. A module that is not there is a warning: the panel is drawn
-// without it.
+// order. A module is a deliverable's name, looked up in the folder of
+// built modules, or a path, taken from the panel file's folder.
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -21,8 +23,10 @@ inline constexpr Rgb kPanelBackground = {24, 24, 26};
 class Panel {
   public:
     // Opens every gauge of the window; `module_folder` is where deliverable
-    // names are looked up. Throws host::Error for a gauge that cannot be
-    // used (a module that is no gauge module, a gauge name it does not hold).
+    // names are looked up, and the folder of `config_name` where relative
+    // paths start. Throws host::Error naming the line for a gauge that
+    // cannot be used: a module that is not there or cannot be loaded, a
+    // gauge name it does not hold, a module used on an earlier line.
     Panel(const PanelWindow& window, const std::string& config_name,
           const std::string& module_folder);
 
@@ -46,6 +50,8 @@ class Panel {
 
     Size size() const;
     const std::vector<std::string>& warnings() const { return warnings_; }
+    // The tokens of the variables the panel's gauges read (Gauge::tokens_read).
+    std::set<std::uint32_t> tokens_read() const;
 
   private:
     struct Placed {

@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <charconv>
+#include <cstdio>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -18,6 +19,7 @@ constexpr std::string_view kGaugePrefix = "gauge";
 constexpr std::size_t kGaugeFields = 4;  // module!Gauge_Name, x, y, width
 constexpr std::size_t kGaugeFieldsWithHeight = 5;
 constexpr int kColourMax = 255;
+constexpr std::string_view kSlashComment = "//";
 
 // Keys of the format that a picture of the panel has no use for.
 constexpr std::string_view kUnusedKeys[] = {"file",        "position",   "visible", "ident",
@@ -66,8 +68,25 @@ struct Reader {
     int overlong_line = 0;  // the first line longer than kMaxPanelLine, if any
 };
 
+// The line without a "//" comment: one that starts the line, or follows a
+// blank (so "a//b" in a path stays), with the blanks before it.
+std::string_view without_slash_comment(std::string_view line) {
+    for (std::size_t at = line.find(kSlashComment); at != std::string_view::npos;
+         at = line.find(kSlashComment, at + 1)) {
+        if (at == 0 || line[at - 1] == ' ' || line[at - 1] == '\t') {
+            line = line.substr(0, at);
+            while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) {
+                line.remove_suffix(1);
+            }
+            return line;
+        }
+    }
+    return line;
+}
+
 // Hands inih one line at a time, counting them, with leading blanks taken
-// off so that no line reads as the continuation of the one before.
+// off so that no line reads as the continuation of the one before, and
+// "//" comments taken off (inih knows ';' and '#' ones).
 char* next_line(char* buffer, int size, void* stream) {
     auto& reader = *static_cast<Reader*>(stream);
     if (reader.position >= reader.text.size()) return nullptr;
@@ -80,6 +99,7 @@ char* next_line(char* buffer, int size, void* stream) {
     if (line.size() > kMaxPanelLine && reader.overlong_line == 0)
         reader.overlong_line = reader.line;
     while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+    line = without_slash_comment(line);
     const std::size_t length = std::min(line.size(), static_cast<std::size_t>(size - 2));
     line.copy(buffer, length);
     buffer[length] = '\n';
@@ -124,6 +144,25 @@ struct Parse {
             fail(std::string(what) + " must be positive, got " + std::to_string(*value));
             return std::nullopt;
         }
+        return within_panel(value, what);
+    }
+
+    std::optional<int> coordinate(std::string_view text, const char* what) {
+        auto value = number(text, what);
+        if (value && (*value < -kMaxPanelSide || *value > kMaxPanelSide)) {
+            fail(std::string(what) + " " + std::to_string(*value) + " lies outside -" +
+                 std::to_string(kMaxPanelSide) + " to " + std::to_string(kMaxPanelSide));
+            return std::nullopt;
+        }
+        return value;
+    }
+
+    std::optional<int> within_panel(std::optional<int> value, const char* what) {
+        if (value && *value > kMaxPanelSide) {
+            fail(std::string(what) + " " + std::to_string(*value) + " is larger than a panel (" +
+                 std::to_string(kMaxPanelSide) + " pixels)");
+            return std::nullopt;
+        }
         return value;
     }
 
@@ -154,13 +193,18 @@ struct Parse {
                          .height = std::nullopt};
         if (gauge.module.empty()) return fail("the module name before '!' is empty");
         if (gauge.gauge_name.empty()) return fail("the gauge name after '!' is empty");
-        const auto x = number(fields[1], "x");
-        const auto y = x ? number(fields[2], "y") : std::nullopt;
+        const auto x = coordinate(fields[1], "x");
+        const auto y = x ? coordinate(fields[2], "y") : std::nullopt;
         const auto width = y ? positive(fields[3], "width") : std::nullopt;
         if (!width) return false;
         if (fields.size() == kGaugeFieldsWithHeight) {
             gauge.height = positive(fields[4], "height");
             if (!gauge.height) return false;
+        }
+        // Wholly or partly inside the largest panel.
+        if (!within_panel(*x + *width, "x + width") ||
+            (gauge.height && !within_panel(*y + *gauge.height, "y + height"))) {
+            return false;
         }
         gauge.x = *x, gauge.y = *y, gauge.width = *width;
         window.gauges.push_back(std::move(gauge));
@@ -258,6 +302,15 @@ PanelConfig parse_panel_config(std::string_view text, const std::string& name) {
         any_gauge = any_gauge || !window.gauges.empty();
     if (!any_gauge) throw Error(name + ": no [WindowNN] section names a gauge");
     return parse.config;
+}
+
+const PanelWindow* find_window(const PanelConfig& config, int number) {
+    char section[16];
+    std::snprintf(section, sizeof(section), "window%02d", number);
+    for (const PanelWindow& window : config.windows) {
+        if (lower(window.section) == section) return &window;
+    }
+    return nullptr;
 }
 
 PanelConfig read_panel_config(const std::string& path) {

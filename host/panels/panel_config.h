@@ -10,9 +10,12 @@
 // gaugeNN=module!Gauge_Name, x, y, width[, height] in panel pixels; without
 // a height the gauge keeps its face's proportions. size_mm gives the
 // window's size (else it is as large as its gauges reach) and
-// background_color the colour around the gauges. Other keys and sections of
-// the format are noted as unused; what cannot be used is an error naming
-// the file and the line.
+// background_color the colour around the gauges. Sizes and places are
+// held within the largest panel (kMaxPanelSide). Section names and keys
+// compare without regard to case; comments are lines starting with ';',
+// '#' or "//", or a ';' or "//" after a blank ending a line. Other keys and
+// sections of the format are noted as unused; what cannot be used is an
+// error naming the file and the line.
 #pragma once
 
 #include <optional>
@@ -50,10 +53,17 @@ struct PanelConfig {
 
 // Lines longer than this are refused.
 inline constexpr std::size_t kMaxPanelLine = 199;
+// The largest panel, in pixels a side: a window's size, and how far a
+// gauge's size and place (x and y from -kMaxPanelSide) may reach.
+inline constexpr int kMaxPanelSide = 16384;
 
 // Throws host::Error ("<name>: line 7: bad number 'ten' for y").
 PanelConfig parse_panel_config(std::string_view text, const std::string& name);
 // As parse_panel_config, from a file ("<path>: file not found").
 PanelConfig read_panel_config(const std::string& path);
+
+// The [WindowNN] section of that number, its name in any case; null when
+// there is none.
+const PanelWindow* find_window(const PanelConfig& config, int number);
 
 }  // namespace host

@@ -2,8 +2,8 @@
 
 #include <png.h>
 
+#include <cerrno>
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -117,23 +117,23 @@ Canvas read_png(const std::string& path) {
     return canvas;
 }
 
+void write_png(const Canvas& canvas, OutputFile& output) {
+    if (canvas.width <= 0 || canvas.height <= 0) {
+        throw Error(output.path() + ": the picture is empty");
+    }
+    std::vector<png_byte> row;
+    if (!encode(canvas, output.stream(), row)) {
+        const int error = errno;
+        throw Error(output.path() + ": cannot be written: " +
+                    (std::ferror(output.stream()) ? file_error_text(error)
+                                                  : "the picture could not be encoded"));
+    }
+}
+
 void write_png(const Canvas& canvas, const std::string& path) {
-    if (canvas.width <= 0 || canvas.height <= 0) throw Error(path + ": the picture is empty");
-    const std::string temporary = path + ".part";
-    bool written = false;
-    {
-        std::unique_ptr<std::FILE, FileCloser> file(std::fopen(temporary.c_str(), "wb"));
-        if (!file) throw Error(path + ": cannot be written");
-        std::vector<png_byte> row;
-        written = encode(canvas, file.get(), row);
-        written = std::fflush(file.get()) == 0 && written;
-    }
-    std::error_code error;
-    if (written) std::filesystem::rename(temporary, path, error);
-    if (!written || error) {
-        std::filesystem::remove(temporary, error);
-        throw Error(path + ": cannot be written");
-    }
+    OutputFile output(path);
+    write_png(canvas, output);
+    output.commit();
 }
 
 }  // namespace host

@@ -65,14 +65,18 @@ VariableStore& variables() {
     return store;
 }
 
-void apply_setting(VariableStore& store, std::string_view setting) {
+std::uint32_t setting_token(std::string_view setting) {
     const auto equals = setting.find('=');
     if (equals == std::string_view::npos) {
         throw Error("'" + std::string(setting) + "' is not TOKEN=VALUE or NAME=VALUE");
     }
-    const std::string_view key = trimmed(setting.substr(0, equals));
-    const std::string_view text = trimmed(setting.substr(equals + 1));
-    const std::uint32_t token = token_of(key);
+    return token_of(trimmed(setting.substr(0, equals)));
+}
+
+void apply_setting(VariableStore& store, std::string_view setting) {
+    const std::uint32_t token = setting_token(setting);
+    const std::string_view key = trimmed(setting.substr(0, setting.find('=')));
+    const std::string_view text = trimmed(setting.substr(setting.find('=') + 1));
     store.set(token, number_of(text, key));
 }
 

@@ -28,4 +28,8 @@ VariableStore& variables();
 // naming the problem: a missing '=', an unknown token name, a bad number.
 void apply_setting(VariableStore& store, std::string_view setting);
 
+// The token a setting sets, by number or by catalogue name; throws as
+// apply_setting does.
+std::uint32_t setting_token(std::string_view setting);
+
 }  // namespace host

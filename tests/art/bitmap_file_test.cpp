@@ -119,10 +119,14 @@ TEST_P(BitmapRowPadding, FileSizeFollowsPaddedRows) {
         << row.width << " x " << row.height;
 }
 
-INSTANTIATE_TEST_SUITE_P(Widths, BitmapRowPadding,
-                         testing::Values(RowCase{1, 1, 4, 4}, RowCase{2, 3, 4, 8},
-                                         RowCase{3, 2, 4, 12}, RowCase{4, 1, 4, 12},
-                                         RowCase{5, 2, 8, 16}, RowCase{120, 21, 120, 360},
-                                         RowCase{29, 47, 32, 88}));
+INSTANTIATE_TEST_SUITE_P(
+    Widths, BitmapRowPadding,
+    testing::Values(RowCase{.width = 1, .height = 1, .indexed_row = 4, .true_colour_row = 4},
+                    RowCase{.width = 2, .height = 3, .indexed_row = 4, .true_colour_row = 8},
+                    RowCase{.width = 3, .height = 2, .indexed_row = 4, .true_colour_row = 12},
+                    RowCase{.width = 4, .height = 1, .indexed_row = 4, .true_colour_row = 12},
+                    RowCase{.width = 5, .height = 2, .indexed_row = 8, .true_colour_row = 16},
+                    RowCase{.width = 120, .height = 21, .indexed_row = 120, .true_colour_row = 360},
+                    RowCase{.width = 29, .height = 47, .indexed_row = 32, .true_colour_row = 88}));
 
 }  // namespace

@@ -65,10 +65,14 @@ struct Walk {
 // the texture for at most kLongest steps.
 constexpr int kLongest = 27;
 constexpr Walk kWalks[] = {
-    {"across", 2.3, 10.6, 1.0, 0.0},        {"down a slope", 3.1, 2.2, 1.3, 0.7},
-    {"up a slope", 4.9, 21.5, 1.4, -0.55},  {"backwards", 46.2, 12.1, -1.6, 0.2},
-    {"reduced", 1.0, 1.0, 1.7, 0.8},        {"enlarged", 20.4, 7.7, 0.21, 0.13},
-    {"straight down", 30.5, 0.5, 0.0, 0.8}, {"steep", 10.0, 22.0, 0.3, -0.78},
+    {.name = "across", .u = 2.3, .v = 10.6, .du = 1.0, .dv = 0.0},
+    {.name = "down a slope", .u = 3.1, .v = 2.2, .du = 1.3, .dv = 0.7},
+    {.name = "up a slope", .u = 4.9, .v = 21.5, .du = 1.4, .dv = -0.55},
+    {.name = "backwards", .u = 46.2, .v = 12.1, .du = -1.6, .dv = 0.2},
+    {.name = "reduced", .u = 1.0, .v = 1.0, .du = 1.7, .dv = 0.8},
+    {.name = "enlarged", .u = 20.4, .v = 7.7, .du = 0.21, .dv = 0.13},
+    {.name = "straight down", .u = 30.5, .v = 0.5, .du = 0.0, .dv = 0.8},
+    {.name = "steep", .u = 10.0, .v = 22.0, .du = 0.3, .dv = -0.78},
 };
 
 std::int32_t fixed(double texels) {

@@ -55,7 +55,7 @@ TEST_F(Elements, TheFaceRecordGivesTheFaceSizeUntilKill) {
     const auto* words = static_cast<const std::int32_t*>(face->image);
     EXPECT_EQ(words[1], 48);
     EXPECT_EQ(words[2], 40);
-    EXPECT_EQ(gauge->face_size(), (host::Size{48, 40}));
+    EXPECT_EQ(gauge->face_size(), (host::Size{.width = 48, .height = 40}));
     gauge->kill();
     EXPECT_EQ(face->image, nullptr);
 }

@@ -34,18 +34,18 @@ struct ClickCase {
 
 // Canvas pixel x covers face x from (x - 10) / 2.5; its centre decides.
 const ClickCase kClicks[] = {
-    {22, 40, Area::left, "left box, its left edge (face 5.0)"},
-    {21, 40, Area::none, "just left of the left box (face 4.6)"},
-    {22, 30, Area::left, "left box, its top edge (face y 4.2)"},
-    {22, 29, Area::none, "just above the left box (face y 3.8)"},
-    {46, 44, Area::left, "left box, its right edge (face 14.6)"},
-    {47, 44, Area::right, "right box, its left edge (face 15.0)"},
-    {61, 44, Area::right, "right box, its right edge (face 20.6)"},
-    {62, 44, Area::none, "just right of the right box (face 21.0)"},
-    {30, 44, Area::left, "left box, its bottom edge (face y 9.8)"},
-    {30, 45, Area::none, "just below the boxes (face y 10.2)"},
-    {100, 100, Area::none, "on the face, in no box"},
-    {5, 5, Area::none, "off the gauge"},
+    {.x = 22, .y = 40, .area = Area::left, .where = "left box, its left edge (face 5.0)"},
+    {.x = 21, .y = 40, .area = Area::none, .where = "just left of the left box (face 4.6)"},
+    {.x = 22, .y = 30, .area = Area::left, .where = "left box, its top edge (face y 4.2)"},
+    {.x = 22, .y = 29, .area = Area::none, .where = "just above the left box (face y 3.8)"},
+    {.x = 46, .y = 44, .area = Area::left, .where = "left box, its right edge (face 14.6)"},
+    {.x = 47, .y = 44, .area = Area::right, .where = "right box, its left edge (face 15.0)"},
+    {.x = 61, .y = 44, .area = Area::right, .where = "right box, its right edge (face 20.6)"},
+    {.x = 62, .y = 44, .area = Area::none, .where = "just right of the right box (face 21.0)"},
+    {.x = 30, .y = 44, .area = Area::left, .where = "left box, its bottom edge (face y 9.8)"},
+    {.x = 30, .y = 45, .area = Area::none, .where = "just below the boxes (face y 10.2)"},
+    {.x = 100, .y = 100, .area = Area::none, .where = "on the face, in no box"},
+    {.x = 5, .y = 5, .area = Area::none, .where = "off the gauge"},
 };
 
 class Clicks : public HostTest, public ::testing::WithParamInterface<ClickCase> {};

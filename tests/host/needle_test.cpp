@@ -159,20 +159,40 @@ struct TableCase {
 };
 
 const TableCase kTableCases[] = {
-    {kDescending, 100.0, towards(90, 50), "first row"},
-    {kDescending, 75.0, 45.0 * kDegree, "clockwise half way from 100 to 50"},
-    {kDescending, 25.0, 135.0 * kDegree, "clockwise half way from 50 to 0"},
-    {kDescending, 0.0, towards(10, 50), "last row"},
-    {kDescending, 130.0, towards(90, 50), "above every row: the row nearest in value"},
-    {kDescending, -5.0, towards(10, 50), "below every row: the row nearest in value"},
-    {kNonMonotonic, 2.5, (towards(50, 10) + towards(57, 10)) / 2.0, "between 0 and 5"},
-    {kNonMonotonic, 90.0, 0.0, "third row"},
-    {kNonMonotonic, 355.0, towards(43, 10), "fifth row, after 180"},
+    {.needle = kDescending, .value = 100.0, .expected = towards(90, 50), .why = "first row"},
+    {.needle = kDescending,
+     .value = 75.0,
+     .expected = 45.0 * kDegree,
+     .why = "clockwise half way from 100 to 50"},
+    {.needle = kDescending,
+     .value = 25.0,
+     .expected = 135.0 * kDegree,
+     .why = "clockwise half way from 50 to 0"},
+    {.needle = kDescending, .value = 0.0, .expected = towards(10, 50), .why = "last row"},
+    {.needle = kDescending,
+     .value = 130.0,
+     .expected = towards(90, 50),
+     .why = "above every row: the row nearest in value"},
+    {.needle = kDescending,
+     .value = -5.0,
+     .expected = towards(10, 50),
+     .why = "below every row: the row nearest in value"},
+    {.needle = kNonMonotonic,
+     .value = 2.5,
+     .expected = (towards(50, 10) + towards(57, 10)) / 2.0,
+     .why = "between 0 and 5"},
+    {.needle = kNonMonotonic, .value = 90.0, .expected = 0.0, .why = "third row"},
+    {.needle = kNonMonotonic,
+     .value = 355.0,
+     .expected = towards(43, 10),
+     .why = "fifth row, after 180"},
     // 270 lies between 180 and 355, the first pair to bracket it: 90/175 of
     // the clockwise turn from straight down to the 355 row.
-    {kNonMonotonic, 270.0,
-     towards(50, 90) + 90.0 / 175.0 * (towards(43, 10) + 2.0 * std::numbers::pi - towards(50, 90)),
-     "bracketed first by the rows for 180 and 355"},
+    {.needle = kNonMonotonic,
+     .value = 270.0,
+     .expected = towards(50, 90) +
+                 90.0 / 175.0 * (towards(43, 10) + 2.0 * std::numbers::pi - towards(50, 90)),
+     .why = "bracketed first by the rows for 180 and 355"},
 };
 
 class FixtureTable : public HostTest, public ::testing::WithParamInterface<TableCase> {};

@@ -1,5 +1,6 @@
 // Panel configurations: a good file read field by field, a table of bad
-// lines with the errors they get, and a panel drawn with a module missing.
+// lines with the errors they get, a panel drawn, its modules found, and
+// the modules it cannot use.
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -7,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "host/host_error.h"
 #include "host/panels/panel.h"
@@ -33,12 +35,14 @@ TEST(PanelConfig, ReadsEveryFieldOfAGoodFile) {
         "  gauge00=tachometer!Tachometer_Gauge, 20, 30, 150   ; left\n"
         "Gauge01 = oil_temp ! Oil_Temperature_Gauge , -5 , 0 , 120 , 138\r\n"
         "[window01]\n"
-        "gauge00=rmi!RMI,0,0,100\n",
+        "gauge00=rmi!RMI,0,0,100 // a trailing comment\n"
+        "  // a comment line\n"
+        "gauge01=dir//rmi.so!RMI, -16384, 16384, 16384 ; \"//\" only after a blank\n",
         "panel.cfg");
     ASSERT_EQ(config.windows.size(), 2u);
     const host::PanelWindow& main = config.windows[0];
     EXPECT_EQ(main.section, "Window00");
-    EXPECT_EQ(main.size, (host::Size{640, 400}));
+    EXPECT_EQ(main.size, (host::Size{.width = 640, .height = 400}));
     ASSERT_TRUE(main.background);
     EXPECT_EQ(*main.background, (host::Rgb{10, 20, 30}));
     ASSERT_EQ(main.gauges.size(), 2u);
@@ -56,7 +60,18 @@ TEST(PanelConfig, ReadsEveryFieldOfAGoodFile) {
     EXPECT_EQ(oil.gauge_name, "Oil_Temperature_Gauge");
     EXPECT_EQ(oil.x, -5);
     EXPECT_EQ(oil.height, 138);
-    EXPECT_EQ(config.windows[1].gauges.at(0).gauge_name, "RMI");
+    const host::PanelWindow& second = config.windows[1];
+    ASSERT_EQ(second.gauges.size(), 2u);
+    EXPECT_EQ(second.gauges[0].gauge_name, "RMI");
+    EXPECT_EQ(second.gauges[0].width, 100);
+    EXPECT_EQ(second.gauges[1].line, 14);
+    EXPECT_EQ(second.gauges[1].module, "dir//rmi.so");
+    EXPECT_EQ(second.gauges[1].x, -16384);
+    EXPECT_EQ(second.gauges[1].width, 16384);
+    // Sections are found by number, whatever the case of their names.
+    EXPECT_EQ(host::find_window(config, 0), &main);
+    EXPECT_EQ(host::find_window(config, 1), &second);
+    EXPECT_EQ(host::find_window(config, 2), nullptr);
     EXPECT_EQ(config.warnings, (std::vector<std::string>{
                                    "panel.cfg: line 3: section [Window Titles] is not used",
                                    "panel.cfg: line 8: key 'ident' in [Window00] is not used"}));
@@ -70,28 +85,48 @@ struct BadLine {
 
 // Each line goes on line 3 of "[Window00]\ngauge00=a!B, 0, 0, 10\n<line>\n".
 const BadLine kBadLines[] = {
-    {"gauge01=tachometer Tachometer_Gauge, 0, 0, 10",
-     "expected module!Gauge_Name, x, y, width[, height], got 'tachometer Tachometer_Gauge, 0, 0, "
-     "10'"},
-    {"gauge01=tachometer!Tachometer_Gauge, 0, 0",
-     "expected module!Gauge_Name, x, y, width[, height], "
-     "got 'tachometer!Tachometer_Gauge, 0, 0'"},
-    {"gauge01=t!T, 0, 0, 10, 10, 10",
-     "expected module!Gauge_Name, x, y, width[, height], got "
-     "'t!T, 0, 0, 10, 10, 10'"},
-    {"gauge01=!Tachometer_Gauge, 0, 0, 10", "the module name before '!' is empty"},
-    {"gauge01=tachometer!, 0, 0, 10", "the gauge name after '!' is empty"},
-    {"gauge01=t!T, ten, 0, 10", "bad number 'ten' for x"},
-    {"gauge01=t!T, 0, 1.5, 10", "bad number '1.5' for y"},
-    {"gauge01=t!T, 0, 0, 0", "width must be positive, got 0"},
-    {"gauge01=t!T, 0, 0, 10, -4", "height must be positive, got -4"},
-    {"gauge00=t!T, 0, 0, 10", "gauge00 is given twice in [Window00] (first on line 2)"},
-    {"gaugeXY=t!T, 0, 0, 10", "'gaugexy' is not a gaugeNN key"},
-    {"size_mm=640", "expected size_mm=width,height, got '640'"},
-    {"size_mm=640,wide", "bad number 'wide' for the window height"},
-    {"background_color=0,0,300", "colour channel 300 is not 0 to 255"},
-    {"a line without an equals sign", "not a [section] or key=value line"},
-    {"[Views]\ngauge01=t!T, 0, 0, 10", "gauge01 outside a [WindowNN] section"},
+    {.line = "gauge01=tachometer Tachometer_Gauge, 0, 0, 10",
+     .error = "expected module!Gauge_Name, x, y, width[, height], "
+              "got 'tachometer Tachometer_Gauge, 0, 0, 10'"},
+    {.line = "gauge01=tachometer!Tachometer_Gauge, 0, 0",
+     .error = "expected module!Gauge_Name, x, y, width[, height], "
+              "got 'tachometer!Tachometer_Gauge, 0, 0'"},
+    {.line = "gauge01=t!T, 0, 0, 10, 10, 10",
+     .error = "expected module!Gauge_Name, x, y, width[, height], got "
+              "'t!T, 0, 0, 10, 10, 10'"},
+    {.line = "gauge01=!Tachometer_Gauge, 0, 0, 10", .error = "the module name before '!' is empty"},
+    {.line = "gauge01=tachometer!, 0, 0, 10", .error = "the gauge name after '!' is empty"},
+    {.line = "gauge01=t!T, ten, 0, 10", .error = "bad number 'ten' for x"},
+    {.line = "gauge01=t!T, 0, 1.5, 10", .error = "bad number '1.5' for y"},
+    {.line = "gauge01=t!T, 0, 0, 0", .error = "width must be positive, got 0"},
+    {.line = "gauge01=t!T, 0, 0, 10, -4", .error = "height must be positive, got -4"},
+    {.line = "gauge00=t!T, 0, 0, 10",
+     .error = "gauge00 is given twice in [Window00] (first on line 2)"},
+    {.line = "gaugeXY=t!T, 0, 0, 10", .error = "'gaugexy' is not a gaugeNN key"},
+    {.line = "size_mm=640", .error = "expected size_mm=width,height, got '640'"},
+    {.line = "size_mm=640,wide", .error = "bad number 'wide' for the window height"},
+    {.line = "background_color=0,0,300", .error = "colour channel 300 is not 0 to 255"},
+    {.line = "a line without an equals sign", .error = "not a [section] or key=value line"},
+    {.line = "[Views]\ngauge01=t!T, 0, 0, 10", .error = "gauge01 outside a [WindowNN] section"},
+    // Sizes and places within the largest panel, checked before anything is drawn.
+    {.line = "size_mm=100000,100000",
+     .error = "the window width 100000 is larger than a panel (16384 pixels)"},
+    {.line = "size_mm=640,16385",
+     .error = "the window height 16385 is larger than a panel (16384 pixels)"},
+    {.line = "gauge01=t!T, 0, 0, 100000",
+     .error = "width 100000 is larger than a panel (16384 pixels)"},
+    {.line = "gauge01=t!T, 0, 0, 10, 20000",
+     .error = "height 20000 is larger than a panel (16384 pixels)"},
+    {.line = "gauge01=t!T, 2000000000, 0, 10",
+     .error = "x 2000000000 lies outside -16384 to 16384"},
+    {.line = "gauge01=t!T, 0, -16385, 10", .error = "y -16385 lies outside -16384 to 16384"},
+    {.line = "gauge01=t!T, 16000, 0, 1000",
+     .error = "x + width 17000 is larger than a panel (16384 pixels)"},
+    {.line = "gauge01=t!T, 0, 16000, 10, 1000",
+     .error = "y + height 17000 is larger than a panel (16384 pixels)"},
+    // A "//" after a blank ends the line.
+    {.line = "gauge01=t!T, 0, 0 // , 10",
+     .error = "expected module!Gauge_Name, x, y, width[, height], got 't!T, 0, 0'"},
 };
 
 class PanelConfigRefuses : public ::testing::TestWithParam<BadLine> {};
@@ -136,20 +171,15 @@ TEST(PanelConfig, RefusesOverlongLinesEmptyPanelsAndMissingFiles) {
 
 class PanelDrawing : public HostTest {};
 
-TEST_F(PanelDrawing, PlacesEachGaugeAndDrawsWithoutAMissingOne) {
+TEST_F(PanelDrawing, PlacesEachGauge) {
     const std::string text =
         "[Window00]\nsize_mm=120,100\nbackground_color=0,0,90\n"
         "gauge00=" +
-        test_module("fixture_elements") +
-        "!Fixture_Elements_Gauge, 10, 12, 96\n"
-        "gauge01=no_such_module!Some_Gauge, 0, 0, 50\n";
+        test_module("fixture_elements") + "!Fixture_Elements_Gauge, 10, 12, 96\n";
     const auto config = host::parse_panel_config(text, "panel.cfg");
     host::Panel panel(config.windows.at(0), "panel.cfg", HOST_TEST_MODULE_DIR);
     panel.start();
-    ASSERT_EQ(panel.warnings().size(), 1u);
-    EXPECT_EQ(panel.warnings()[0], std::string("panel.cfg: line 5: ") + HOST_TEST_MODULE_DIR +
-                                       "/no_such_module" + HOST_TEST_MODULE_SUFFIX +
-                                       ": file not found; the panel is drawn without it");
+    EXPECT_EQ(panel.warnings().size(), 0u);
     const host::Canvas canvas = panel.draw(host::Lighting::day);
     ASSERT_EQ(canvas.width, 120);
     ASSERT_EQ(canvas.height, 100);
@@ -160,6 +190,54 @@ TEST_F(PanelDrawing, PlacesEachGaugeAndDrawsWithoutAMissingOne) {
     EXPECT_EQ(colour_at(canvas, 107, 90), opaque(0, 0, 90));
     EXPECT_EQ(colour_at(canvas, 104, 93), opaque(0, 0, 90));
     EXPECT_EQ(colour_at(canvas, 12, 14), opaque(0, 0, 90)) << "the face's transparent corner";
+}
+
+// A module that is a path is taken from the panel file's folder; a bare
+// deliverable name from the folder of built modules.
+TEST_F(PanelDrawing, FindsModulePathsFromThePanelsFolder) {
+    const std::string folder = HOST_TEST_MODULE_DIR;
+    for (const auto& [panel_file, module] :
+         {std::pair<std::string, std::string>{folder + "/panel.cfg", "fixture_elements.so"},
+          {folder + "/panel.cfg", "./fixture_elements.so"},
+          {folder + "/../panel.cfg", "modules/fixture_elements.so"},
+          {folder + "/../panel.cfg", "../host/modules/fixture_elements.so"},
+          {"elsewhere/panel.cfg", folder + "/fixture_elements.so"}}) {
+        const auto config = host::parse_panel_config(
+            "[Window00]\ngauge00=" + module + "!Fixture_Elements_Gauge, 0, 0, 48\n", panel_file);
+        host::Panel panel(config.windows.at(0), panel_file, "/no/module/folder");
+        panel.start();
+        EXPECT_EQ(panel.size().width, 48) << panel_file << ": " << module;
+    }
+}
+
+// A module that cannot be used stops the panel, naming its line: not
+// there, not loadable, or used on an earlier line (a module's records
+// exist once, so it shows its gauge once).
+TEST_F(PanelDrawing, RefusesAModuleItCannotUseNamingTheLine) {
+    const std::string elements = test_module("fixture_elements");
+    const struct {
+        std::string gauges;
+        std::string error;
+    } refused[] = {
+        {"gauge00=no_such_module!Some_Gauge, 0, 0, 50\n",
+         "panel.cfg: line 2: " + test_module("no_such_module") + ": file not found"},
+        {"gauge00=" + elements + "!Fixture_Elements_Gauge, 0, 0, 50\n" +
+             "gauge01=fixture_elements!Fixture_Elements_Gauge, 60, 0, 50\n",
+         "panel.cfg: line 3: fixture_elements is used twice: first on line 2 (a module shows its "
+         "gauge once)"},
+        {"gauge00=" + test_module("probe_no_linkage") + "!Probe_Gauge, 0, 0, 50\n",
+         "panel.cfg: line 2: " + test_module("probe_no_linkage") +
+             ": not a gauge module: no Linkage export"},
+    };
+    for (const auto& row : refused) {
+        const auto config = host::parse_panel_config("[Window00]\n" + row.gauges, "panel.cfg");
+        try {
+            host::Panel panel(config.windows.at(0), "panel.cfg", HOST_TEST_MODULE_DIR);
+            ADD_FAILURE() << "accepted: " << row.gauges;
+        } catch (const host::Error& error) {
+            EXPECT_EQ(std::string(error.what()), row.error);
+        }
+    }
 }
 
 TEST_F(PanelDrawing, RefusesAGaugeNameTheModuleDoesNotHold) {

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <set>
+#include <string>
 
 #include "host/gauge/gauge.h"
 #include "host/gauge/gauge_state.h"
@@ -252,6 +253,17 @@ TEST(Catalogue, NamesAreUniqueAndFindTheirTokens) {
         EXPECT_TRUE(names.insert(info.name).second) << info.name;
         EXPECT_EQ(host::find_variable(info.name), &info);
         EXPECT_EQ(host::find_variable(info.token), &info);
+    }
+}
+
+// Every range holds the cruise value, so the controls can show it, and
+// only the host's own count of updates is kept from the panels.
+TEST(Catalogue, RangesHoldTheCruiseValueAndOnlyTicksIsTheHosts) {
+    for (const host::VariableInfo& info : host::variable_catalogue()) {
+        EXPECT_LT(info.minimum, info.maximum) << info.name;
+        EXPECT_GE(info.cruise_value, info.minimum) << info.name;
+        EXPECT_LE(info.cruise_value, info.maximum) << info.name;
+        EXPECT_EQ(info.writable, std::string(info.name) != "ticks") << info.name;
     }
 }
 

@@ -101,9 +101,14 @@ struct PlacedCase {
 };
 
 const PlacedCase kPlaces[] = {
-    {"inside", 2, 3},          {"corner", 0, 0},        {"past_left_and_top", -4, -2},
-    {"past_right", 9, 1},      {"past_bottom", 3, 8},   {"past_right_and_bottom", 11, 9},
-    {"left_of_canvas", -9, 2}, {"below_canvas", 1, 11},
+    {.name = "inside", .left = 2, .top = 3},
+    {.name = "corner", .left = 0, .top = 0},
+    {.name = "past_left_and_top", .left = -4, .top = -2},
+    {.name = "past_right", .left = 9, .top = 1},
+    {.name = "past_bottom", .left = 3, .top = 8},
+    {.name = "past_right_and_bottom", .left = 11, .top = 9},
+    {.name = "left_of_canvas", .left = -9, .top = 2},
+    {.name = "below_canvas", .left = 1, .top = 11},
 };
 
 struct DrawCase {

@@ -106,9 +106,18 @@ TEST_P(FaultSweep, EveryFailingCallLeavesTheSameStateAndNothingBehind) {
                 sound_library_occurrences(clean.calls[phase], fault);
             if (occurrences.empty()) continue;
             std::vector<FaultPoint> points;
-            for (int after : occurrences) points.push_back({phase, fault, after, 1});
-            points.push_back({phase, fault, occurrences.front(), platform::kEveryTime});
-            SweepRow row{phase_name, method_of(fault), occurrences.size(), 0, 0};
+            for (int after : occurrences) {
+                points.push_back({.phase = phase, .fault = fault, .after = after, .times = 1});
+            }
+            points.push_back({.phase = phase,
+                              .fault = fault,
+                              .after = occurrences.front(),
+                              .times = platform::kEveryTime});
+            SweepRow row{.phase = phase_name,
+                         .call = method_of(fault),
+                         .occurrences = occurrences.size(),
+                         .runs = 0,
+                         .failures = 0};
             for (const FaultPoint& point : points) {
                 const std::string where = point_text(scenario, point);
                 ++row.runs;
@@ -126,7 +135,10 @@ TEST_P(FaultSweep, EveryFailingCallLeavesTheSameStateAndNothingBehind) {
 
     // Kill makes no call that can fail; with every fault armed it still gives all back.
     for (Fault fault : every_fault()) {
-        const FaultPoint point{scenario.phases.size() - 1, fault, 0, platform::kEveryTime};
+        const FaultPoint point{.phase = scenario.phases.size() - 1,
+                               .fault = fault,
+                               .after = 0,
+                               .times = platform::kEveryTime};
         expect_unharmed(run_scenario(scenario, point), clean, point_text(scenario, point));
     }
     print_table(scenario.deliverable, rows, unfailable);

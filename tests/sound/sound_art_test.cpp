@@ -74,9 +74,22 @@ TEST_P(SoundFileLayout, HasTheChunksFormatAndLengths) {
     EXPECT_EQ(format->wBitsPerSample, row.bits);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sounds, SoundFileLayout,
-                         ::testing::Values(Layout{"WAVE1.wav", 184, 176, 8, 22050, 127},
-                                           Layout{"WAVE2.wav", 935448, 935440, 16, 11025, 935392}),
+const Layout kLayouts[] = {
+    {.file = "WAVE1.wav",
+     .file_size = 184,
+     .riff_length = 176,
+     .bits = 8,
+     .rate = 22050,
+     .data_bytes = 127},
+    {.file = "WAVE2.wav",
+     .file_size = 935448,
+     .riff_length = 935440,
+     .bits = 16,
+     .rate = 11025,
+     .data_bytes = 935392},
+};
+
+INSTANTIATE_TEST_SUITE_P(Sounds, SoundFileLayout, ::testing::ValuesIn(kLayouts),
                          [](const auto& info) {
                              return std::string(info.param.file).substr(0, 5);
                          });

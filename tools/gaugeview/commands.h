@@ -5,7 +5,9 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cmath>
 #include <functional>
+#include <string>
 
 namespace gaugeview {
 
@@ -14,19 +16,26 @@ using Runner = std::function<void()>;
 Runner add_render_command(CLI::App& app);
 Runner add_panel_command(CLI::App& app);
 Runner add_info_command(CLI::App& app);
+Runner add_list_command(CLI::App& app);
+Runner add_sheet_command(CLI::App& app);
+Runner add_serve_command(CLI::App& app);
 
 // Where deliverable names are looked up unless --modules says otherwise.
 inline constexpr const char* kBuiltModuleFolder = GAUGEVIEW_MODULE_DIR;
+// The panel `serve` runs when given none.
+inline constexpr const char* kTwinPanelConfig = GAUGEVIEW_TWIN_PANEL;
 
 void warn(const std::string& message);
 
-// Accepts a number above zero.
+// Accepts a finite number above zero.
 inline CLI::Validator positive_number() {
     return CLI::Validator(
         [](std::string& text) -> std::string {
             double value = 0.0;
-            if (CLI::detail::lexical_cast(text, value) && value > 0.0) return {};
-            return "'" + text + "' is not a number above zero";
+            if (CLI::detail::lexical_cast(text, value) && std::isfinite(value) && value > 0.0) {
+                return {};
+            }
+            return "'" + text + "' is not a finite number above zero";
         },
         "POSITIVE");
 }

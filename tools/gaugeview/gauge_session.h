@@ -5,7 +5,9 @@
 // would see it (a recording of its sounds) starts from the same session.
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -33,6 +35,8 @@ class GaugeSession {
     host::Gauge& gauge() { return *gauge_; }
     // The gauge's place on a picture of it at the session's scale.
     host::Placement placement() const;
+    // The picture's size; throws host::Error naming the scale when it has
+    // no pixel or is larger than the largest picture (picture_size.h).
     host::Size picture_size() const;
 
   private:
@@ -44,7 +48,23 @@ class GaugeSession {
 ClickPoint parse_click(const std::string& text);
 
 // Applies the settings to the process's variables, after resetting them to
-// their cruise values.
+// their cruise values. A token the catalogue does not know is a warning.
 void apply_settings(const std::vector<std::string>& settings);
+
+// Who reads variables, in a warning: "Tachometer_Gauge does not read"
+// and "it reads", or "no gauge of the panel reads" and "they read".
+struct Readers {
+    std::string not_reading;
+    std::string reading;
+};
+
+// Warns of every setting for a variable the readers do not read, naming
+// the ones they do.
+void warn_of_unread_settings(const std::vector<std::string>& settings,
+                             const std::set<std::uint32_t>& read, const Readers& readers);
+
+// The module a name or path leads to, with `folder` where names are looked
+// up; throws host::Error for a Windows module, naming the native one.
+std::string native_module_path(const std::string& name_or_path, const std::string& folder);
 
 }  // namespace gaugeview

@@ -9,7 +9,6 @@
 #include "gauge_session.h"
 #include "host/gauge/element_tree.h"
 #include "host/gauge/service_log.h"
-#include "host/loading/module_folder.h"
 #include "host/mouse/tooltips.h"
 #include "host/variables/variable_catalogue.h"
 
@@ -152,7 +151,7 @@ void print_mouse_list(const host::Gauge& gauge) {
 
 void run_info(const InfoOptions& options) {
     apply_settings({});
-    auto gauge = host::Gauge::open(host::module_path(options.module, options.module_folder));
+    auto gauge = host::Gauge::open(native_module_path(options.module, options.module_folder));
     host::service_log().clear();
     gauge->install();
     gauge->initialize();

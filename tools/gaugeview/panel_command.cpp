@@ -5,9 +5,11 @@
 #include "commands.h"
 #include "gauge_session.h"
 #include "host/host_error.h"
+#include "host/output/output_file.h"
 #include "host/panels/panel.h"
 #include "host/panels/panel_config.h"
 #include "host/panels/png_file.h"
+#include "picture_size.h"
 
 namespace gaugeview {
 namespace {
@@ -23,23 +25,28 @@ struct PanelOptions {
 };
 
 void run_panel(const PanelOptions& options) {
+    host::OutputFile picture(options.output);
     apply_settings(options.settings);
     const host::PanelConfig config = host::read_panel_config(options.config);
     for (const std::string& warning : config.warnings) warn(warning);
-    char section[16];
-    std::snprintf(section, sizeof(section), "Window%02d", options.window);
-    const host::PanelWindow* window = nullptr;
-    for (const host::PanelWindow& candidate : config.windows) {
-        if (candidate.section == section) window = &candidate;
+    const host::PanelWindow* window = host::find_window(config, options.window);
+    if (window == nullptr) {
+        char section[16];
+        std::snprintf(section, sizeof(section), "Window%02d", options.window);
+        throw host::Error(options.config + ": no [" + section + "] section");
     }
-    if (window == nullptr) throw host::Error(options.config + ": no [" + section + "] section");
 
     host::Panel panel(*window, options.config, options.module_folder);
     panel.start();
     for (const std::string& warning : panel.warnings()) warn(warning);
+    warn_of_unread_settings(
+        options.settings, panel.tokens_read(),
+        Readers{.not_reading = "no gauge of the panel reads", .reading = "they read"});
+    scaled_picture_size(panel.size(), options.scale);
     const host::Canvas canvas =
         panel.draw(options.night ? host::Lighting::night : host::Lighting::day, options.scale);
-    host::write_png(canvas, options.output);
+    host::write_png(canvas, picture);
+    picture.commit();
 }
 
 }  // namespace
@@ -49,13 +56,16 @@ Runner add_panel_command(CLI::App& app) {
     CLI::App* command = app.add_subcommand("panel", "Draw a panel configuration to a PNG file");
     command->add_option("config", options->config, "The panel configuration file")->required();
     command->add_option("--set", options->settings,
-                        "Set a variable before the gauges start: TOKEN=VALUE or NAME=VALUE");
+                        "Set a variable before the gauges start: NAME=VALUE or TOKEN=VALUE");
     command->add_flag("--night", options->night, "Night lighting: only luminous parts lit");
     command->add_option("--scale", options->scale, "Picture pixels per panel pixel")
         ->check(positive_number());
     command->add_option("--window", options->window, "The [WindowNN] section to draw (0)")
         ->check(CLI::Range(0, 99));
-    command->add_option("-o,--output", options->output, "The PNG file to write")->required();
+    command
+        ->add_option("-o,--output", options->output,
+                     "The PNG file to write (a regular file; - for standard output)")
+        ->required();
     command->add_option("--modules", options->module_folder,
                         "Where the panel's module names are looked up");
     return [command, options] {

@@ -1,9 +1,13 @@
 // gaugeview render MODULE [--set TOKEN=VALUE|NAME=VALUE]... [--click X,Y]...
 //                         [--night] [--scale F] -o OUT.png [--record OUT.wav [--seconds N]]
+#include <memory>
+
 #include "commands.h"
 #include "gauge_session.h"
 #include "host/host_error.h"
+#include "host/output/output_file.h"
 #include "host/panels/png_file.h"
+#include "platform/dsound_control.h"
 #include "sound_recording.h"
 
 namespace gaugeview {
@@ -21,19 +25,41 @@ struct RenderOptions {
 void run_render(const RenderOptions& options) {
     SessionOptions session = options.session;
     for (const std::string& click : options.clicks) session.clicks.push_back(parse_click(click));
-    if (!options.recording.empty()) hold_sound_clock();
+    const bool recording = !options.recording.empty();
+    const std::uint64_t frames = recording ? recording_frames(options.record_seconds) : 0;
+
+    // Both outputs are checked before the gauge runs, and put in place
+    // together once both are complete.
+    host::OutputFile picture(options.output);
+    std::unique_ptr<host::OutputFile> sound;
+    if (recording) {
+        sound = std::make_unique<host::OutputFile>(options.recording);
+        if (picture.same_target(*sound)) {
+            throw host::Error("-o " + options.output + " and --record " + options.recording +
+                              " name the same file");
+        }
+        hold_sound_clock();
+    }
     GaugeSession running(session);
 
-    const host::Size size = running.picture_size();
-    if (size.width <= 0 || size.height <= 0) {
-        throw host::Error(running.gauge().module().path() + ": the gauge has no face to draw");
-    }
-    host::Canvas canvas(size.width, size.height);
+    host::Canvas canvas(running.picture_size().width, running.picture_size().height);
     running.gauge().generate();
     running.gauge().draw(canvas, running.placement(),
                          options.night ? host::Lighting::night : host::Lighting::day);
-    host::write_png(canvas, options.output);
-    if (!options.recording.empty()) record_sound(options.recording, options.record_seconds);
+    host::write_png(canvas, picture);
+    if (!recording) {
+        picture.commit();
+        return;
+    }
+    const bool sounding = platform::live_sound_devices() != 0;
+    if (!record_sound(*sound, frames)) {
+        warn(sounding ? "nothing played in the " + std::to_string(frames / kRecordRate) +
+                            " s recorded: " + options.recording + " is silent"
+                      : "\"" + running.gauge().name() + "\" plays no sound: " + options.recording +
+                            " is silent");
+    }
+    host::OutputFile* outputs[] = {&picture, sound.get()};
+    host::commit_together(outputs);
 }
 
 }  // namespace
@@ -46,13 +72,16 @@ Runner add_render_command(CLI::App& app) {
                      "The module: a path, or a deliverable name such as deicer_pressure")
         ->required();
     command->add_option("--set", options->session.settings,
-                        "Set a variable before the gauge starts: TOKEN=VALUE or NAME=VALUE");
+                        "Set a variable before the gauge starts: NAME=VALUE or TOKEN=VALUE");
     command->add_option("--click", options->clicks,
                         "Left-click at X,Y (pixels of the picture) once the gauge runs");
     command->add_flag("--night", options->night, "Night lighting: only luminous parts lit");
     command->add_option("--scale", options->session.scale, "Picture pixels per face pixel")
         ->check(positive_number());
-    command->add_option("-o,--output", options->output, "The PNG file to write")->required();
+    command
+        ->add_option("-o,--output", options->output,
+                     "The PNG file to write (a regular file; - for standard output)")
+        ->required();
     CLI::Option* record = command->add_option(
         "--record", options->recording,
         "Also record the gauge's sounds from its start (clicks included) to a WAVE file");

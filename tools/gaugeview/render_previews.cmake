@@ -1,7 +1,7 @@
-# Draws the previews with gaugeview:
+# Draws the previews and the proof sheets with gaugeview:
 #   cmake -DGAUGEVIEW=<gaugeview> -DMODULE_DIR=<built modules> -DDIST_DIR=<dist>
 #         -DPANEL=<panel.cfg> -DDUAL_PANEL=<panel.cfg> -P render_previews.cmake
-file(MAKE_DIRECTORY ${DIST_DIR}/preview)
+file(MAKE_DIRECTORY ${DIST_DIR}/preview ${DIST_DIR}/sheets)
 file(GLOB modules ${MODULE_DIR}/*.so)
 list(SORT modules)
 foreach(module IN LISTS modules)
@@ -10,6 +10,11 @@ foreach(module IN LISTS modules)
                   RESULT_VARIABLE failed)
   if(failed)
     message(FATAL_ERROR "gaugeview could not draw ${module}")
+  endif()
+  execute_process(COMMAND ${GAUGEVIEW} sheet ${module} -o ${DIST_DIR}/sheets/${name}.png
+                  RESULT_VARIABLE failed)
+  if(failed)
+    message(FATAL_ERROR "gaugeview could not draw the proof sheet of ${module}")
   endif()
 endforeach()
 foreach(lighting day night)
@@ -45,4 +50,4 @@ if(EXISTS ${MODULE_DIR}/cabin_sound.so)
 endif()
 
 list(LENGTH modules count)
-message(STATUS "Drew ${count} gauge previews, ${DIST_DIR}/panel.png and ${DIST_DIR}/panel-night.png")
+message(STATUS "Drew ${count} gauge previews and proof sheets, ${DIST_DIR}/panel.png and ${DIST_DIR}/panel-night.png")

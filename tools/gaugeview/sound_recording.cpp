@@ -1,9 +1,13 @@
 #include "sound_recording.h"
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <bit>
+#include <cerrno>
+#include <chrono>
 #include <cmath>
-#include <cstdint>
 #include <cstdio>
-#include <fstream>
 #include <vector>
 
 #include "art/sounds/wave_file.h"
@@ -14,46 +18,112 @@
 namespace gaugeview {
 namespace {
 
-constexpr std::uint32_t kRate = 44100;
 constexpr std::uint16_t kBitsPerSample = 16;
+constexpr std::uint32_t kFrameBytes = platform::kMixChannels * kBitsPerSample / 8;
+// Rendered and written a second at a time.
+constexpr std::uint64_t kFramesAWrite = kRecordRate;
+// Progress is shown once a recording has taken this long, and then as often.
+constexpr auto kProgressAfter = std::chrono::seconds(1);
+constexpr auto kProgressEvery = std::chrono::milliseconds(250);
 
-// A plain 16-bit WAVE file of the mix, its samples stored little-endian.
-std::vector<std::uint8_t> wave_file(const std::vector<std::int16_t>& samples) {
-    std::vector<std::uint8_t> body;
-    body.reserve(samples.size() * sizeof(std::int16_t));
-    for (const std::int16_t sample : samples) {
-        const auto bits = static_cast<std::uint16_t>(sample);
-        body.push_back(static_cast<std::uint8_t>(bits & 0xFF));
-        body.push_back(static_cast<std::uint8_t>(bits >> 8));
+constexpr sounds::PcmFormat kFormat = {
+    .channels = static_cast<std::uint16_t>(platform::kMixChannels),
+    .samples_per_second = kRecordRate,
+    .bits_per_sample = kBitsPerSample};
+
+std::string number(double value) {
+    char text[32];
+    std::snprintf(text, sizeof(text), "%g", value);
+    return text;
+}
+
+// How far a long recording has come, on one line of a terminal.
+class Progress {
+  public:
+    explicit Progress(std::uint64_t frames)
+        : frames_(frames), shown_(isatty(STDERR_FILENO) == 1), start_(Clock::now()) {}
+    ~Progress() {
+        if (drawn_) std::fprintf(stderr, "\r%*s\r", kLineWidth, "");
     }
-    const sounds::PcmFormat format = {
-        .channels = static_cast<std::uint16_t>(platform::kMixChannels),
-        .samples_per_second = kRate,
-        .bits_per_sample = kBitsPerSample};
-    return sounds::wave_file(format, body, sounds::FactChunk::kWithout);
+    Progress(const Progress&) = delete;
+    Progress& operator=(const Progress&) = delete;
+
+    void update(std::uint64_t done) {
+        if (!shown_) return;
+        const auto now = Clock::now();
+        if (now - start_ < kProgressAfter || (drawn_ && now - last_ < kProgressEvery)) return;
+        std::fprintf(stderr, "\rgaugeview: recording %llu of %llu s (%llu %%)",
+                     static_cast<unsigned long long>(done / kRecordRate),
+                     static_cast<unsigned long long>(frames_ / kRecordRate),
+                     static_cast<unsigned long long>(100 * done / frames_));
+        std::fflush(stderr);
+        drawn_ = true;
+        last_ = now;
+    }
+
+  private:
+    using Clock = std::chrono::steady_clock;
+    static constexpr int kLineWidth = 72;
+    std::uint64_t frames_;
+    bool shown_;
+    bool drawn_ = false;
+    Clock::time_point start_;
+    Clock::time_point last_;
+};
+
+void write_bytes(host::OutputFile& output, const void* bytes, std::size_t count) {
+    if (std::fwrite(bytes, 1, count, output.stream()) != count) {
+        throw host::Error(output.path() + ": cannot be written: " + host::file_error_text(errno));
+    }
 }
 
 }  // namespace
+
+std::uint64_t recording_frames(double seconds) {
+    const std::string given = "--seconds " + number(seconds);
+    if (!std::isfinite(seconds) || seconds <= 0.0) {
+        throw host::Error(given + ": not a finite number above zero");
+    }
+    const std::uint64_t max_frames =
+        sounds::max_wave_data_bytes(sounds::FactChunk::kWithout) / kFrameBytes;
+    const double max_seconds = static_cast<double>(max_frames) / kRecordRate;
+    if (seconds > max_seconds) {
+        throw host::Error(given + ": longer than a WAVE file holds (at most " +
+                          std::to_string(static_cast<long long>(max_seconds)) + " s of " +
+                          std::to_string(kRecordRate) + " Hz stereo)");
+    }
+    const auto frames = static_cast<std::uint64_t>(std::llround(seconds * kRecordRate));
+    if (frames == 0) {
+        throw host::Error(given + ": records no sample (one sample is 1/" +
+                          std::to_string(kRecordRate) + " s)");
+    }
+    return frames;
+}
 
 void hold_sound_clock() {
     platform::use_manual_sound_clock();
 }
 
-void record_sound(const std::string& path, double seconds) {
-    const auto frames = static_cast<std::size_t>(std::llround(seconds * kRate));
-    std::vector<std::int16_t> samples(frames * platform::kMixChannels);
-    platform::mix_sound(samples.data(), frames, kRate);
-    const std::vector<std::uint8_t> bytes = wave_file(samples);
-    // Written whole or not at all: to a file beside it, then renamed.
-    const std::string partial = path + ".part";
-    std::ofstream file(partial, std::ios::binary);
-    file.write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
-    file.close();
-    if (!file || std::rename(partial.c_str(), path.c_str()) != 0) {
-        std::remove(partial.c_str());
-        throw host::Error("cannot write the recording " + path);
+bool record_sound(host::OutputFile& output, std::uint64_t frames) {
+    const std::vector<std::uint8_t> header = sounds::wave_header(
+        kFormat, static_cast<std::uint32_t>(frames * kFrameBytes), sounds::FactChunk::kWithout);
+    write_bytes(output, header.data(), header.size());
+
+    // Little-endian 16-bit samples, as the machine holds them.
+    static_assert(std::endian::native == std::endian::little);
+    std::vector<std::int16_t> samples(kFramesAWrite * platform::kMixChannels);
+    bool heard = false;
+    Progress progress(frames);
+    for (std::uint64_t done = 0; done < frames;) {
+        const std::uint64_t now = std::min(kFramesAWrite, frames - done);
+        platform::mix_sound(samples.data(), now, kRecordRate);
+        const std::size_t count = now * platform::kMixChannels;
+        for (std::size_t i = 0; i < count && !heard; ++i) heard = samples[i] != 0;
+        write_bytes(output, samples.data(), count * sizeof(std::int16_t));
+        done += now;
+        progress.update(done);
     }
+    return heard;
 }
 
 }  // namespace gaugeview

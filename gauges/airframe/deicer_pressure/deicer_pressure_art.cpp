@@ -57,7 +57,8 @@ constexpr art::TextStyle kPlateLettering = {.font = art::Font::kSansBold,
 
 // The name plate below the dial.
 void draw_name_plate(cairo_t* cr) {
-    const art::Placard plate = {.outline = {22.0, kDialSize + 4.0, kFaceWidth - 44.0, 40.0}};
+    const art::Placard plate = {
+        .outline = {.x = 22.0, .y = kDialSize + 4.0, .width = kFaceWidth - 44.0, .height = 40.0}};
     art::draw_placard(cr, plate, {{"DE-ICER PRESSURE", kPlateLettering}});
 }
 

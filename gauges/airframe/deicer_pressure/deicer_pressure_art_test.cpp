@@ -72,8 +72,9 @@ TEST_F(DeicerPressureArt, PicturesHaveTheModulesSizesInEightBits) {
         int width;
         int height;
     };
-    for (const Size size :
-         {Size{kFace, 208, 254}, Size{kDialOverlay, 208, 208}, Size{kNeedle, 120, 21}}) {
+    for (const Size size : {Size{.id = kFace, .width = 208, .height = 254},
+                            Size{.id = kDialOverlay, .width = 208, .height = 208},
+                            Size{.id = kNeedle, .width = 120, .height = 21}}) {
         const ReadBitmap bitmap = picture(size.id);
         EXPECT_EQ(bitmap.width(), size.width) << size.id;
         EXPECT_EQ(bitmap.height(), size.height) << size.id;

@@ -34,23 +34,23 @@ TEST_F(DeicerPressure, CallbackClampsUpperFirstThenLowerThenDivides) {
     constexpr double kInfinity = std::numeric_limits<double>::infinity();
     constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
     const conformance::Reading readings[] = {
-        {65540.0, 20.0},             // the upper bound falls through and divides exactly
-        {65540.000000000007, 20.0},  // the next double above is clamped
-        {1e300, 20.0},
-        {kInfinity, 20.0},
-        {3277.0 * 6, 6.0},
-        {3277.0 * 8, 8.0},
-        {3277.0 * 10, 10.0},  // straight up
-        {1638.5, 0.5},
+        {.variable = 65540.0, .shown = 20.0},  // the upper bound falls through and divides exactly
+        {.variable = 65540.000000000007, .shown = 20.0},  // the next double above is clamped
+        {.variable = 1e300, .shown = 20.0},
+        {.variable = kInfinity, .shown = 20.0},
+        {.variable = 3277.0 * 6, .shown = 6.0},
+        {.variable = 3277.0 * 8, .shown = 8.0},
+        {.variable = 3277.0 * 10, .shown = 10.0},  // straight up
+        {.variable = 1638.5, .shown = 0.5},
         // 411 / 3277 rounded once; 411 times the reciprocal of 3277 is one
         // unit in the last place less (0x1.00dbfc900dbfcp-3).
-        {411.0, 0x1.00dbfc900dbfdp-3},
-        {0.0, 0.0},
-        {-0.0, -0.0},  // not below zero: divided, keeps its sign
-        {-1e-300, 0.0},
-        {-1.0, 0.0},
-        {-kInfinity, 0.0},
-        {kNaN, kNaN},  // neither bound holds: divided
+        {.variable = 411.0, .shown = 0x1.00dbfc900dbfdp-3},
+        {.variable = 0.0, .shown = 0.0},
+        {.variable = -0.0, .shown = -0.0},  // not below zero: divided, keeps its sign
+        {.variable = -1e-300, .shown = 0.0},
+        {.variable = -1.0, .shown = 0.0},
+        {.variable = -kInfinity, .shown = 0.0},
+        {.variable = kNaN, .shown = kNaN},  // neither bound holds: divided
     };
     for (const conformance::Reading& reading : readings) {
         conformance::expect_reading(needle_->callback, reading);
@@ -69,7 +69,9 @@ TEST_F(DeicerPressure, NeedleFollowsToken152) {
 TEST_F(DeicerPressure, Bitmaps) {
     gauge_->install();
     conformance::expect_bitmaps(gauge_->module().resources(),
-                                {{1000, 208, 254}, {2000, 208, 208}, {3000, 120, 21}});
+                                {{.id = 1000, .width = 208, .height = 254},
+                                 {.id = 2000, .width = 208, .height = 208},
+                                 {.id = 3000, .width = 120, .height = 21}});
     conformance::expect_black_corners(gauge_->module().resources(), 1000);
     conformance::expect_black_corners(gauge_->module().resources(), 2000);
     conformance::expect_black_corners(gauge_->module().resources(), 3000);

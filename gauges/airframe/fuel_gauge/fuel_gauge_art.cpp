@@ -36,7 +36,7 @@ constexpr std::uint32_t kFrameStep = 3;
 constexpr double kCaseCorner = 14.0;
 constexpr double kScrewInset = 13.0;
 constexpr double kScrewRadius = 5.5;
-constexpr Rect kWindow = {18.0, 18.0, 252.0, 174.0};
+constexpr Rect kWindow = {.x = 18.0, .y = 18.0, .width = 252.0, .height = 174.0};
 constexpr double kWindowCorner = 10.0;
 constexpr double kLipWidth = 1.6;
 
@@ -163,7 +163,7 @@ void draw_selector_panel(cairo_t* cr, Point knob, const std::vector<Point>& labe
 }
 
 void draw_face(cairo_t* cr, const Scale& scale, Point knob, const std::vector<Point>& labels) {
-    const Rect outline = {0.0, 0.0, kFaceWidth, kFaceHeight};
+    const Rect outline = {.x = 0.0, .y = 0.0, .width = kFaceWidth, .height = kFaceHeight};
     rounded_rectangle(cr, outline, kCaseCorner);
     fill_crackle(cr, outline);
     draw_dial(cr, scale);

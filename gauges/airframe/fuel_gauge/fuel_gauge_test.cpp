@@ -40,12 +40,36 @@ constexpr MOUSERECT click_area(std::int32_t x, std::int32_t y, std::int32_t w, s
 }
 
 const Position kPositions[] = {
-    {0, click_area(73, 323, 71, 64), 291, 292, kDivisor},
-    {1, click_area(14, 242, 81, 81), 297, 298, kDivisor},
-    {2, click_area(73, 178, 71, 64), 293, 294, kDivisor},
-    {3, click_area(144, 178, 71, 64), 299, 300, kDivisor},
-    {4, click_area(194, 242, 81, 81), 289, 290, kHalvingDivisor},
-    {5, click_area(144, 323, 71, 64), 289, 290, kHalvingDivisor},
+    {.index = 0,
+     .area = click_area(73, 323, 71, 64),
+     .first_token = 291,
+     .second_token = 292,
+     .divisor = kDivisor},
+    {.index = 1,
+     .area = click_area(14, 242, 81, 81),
+     .first_token = 297,
+     .second_token = 298,
+     .divisor = kDivisor},
+    {.index = 2,
+     .area = click_area(73, 178, 71, 64),
+     .first_token = 293,
+     .second_token = 294,
+     .divisor = kDivisor},
+    {.index = 3,
+     .area = click_area(144, 178, 71, 64),
+     .first_token = 299,
+     .second_token = 300,
+     .divisor = kDivisor},
+    {.index = 4,
+     .area = click_area(194, 242, 81, 81),
+     .first_token = 289,
+     .second_token = 290,
+     .divisor = kHalvingDivisor},
+    {.index = 5,
+     .area = click_area(144, 323, 71, 64),
+     .first_token = 289,
+     .second_token = 290,
+     .divisor = kHalvingDivisor},
 };
 
 class FuelGauge : public testing::Test {
@@ -188,23 +212,35 @@ struct Quantity {
 // the expected whole gallons are the quotient's integer part held to 0 to
 // 330; that one tells the product taken first from a division taken first.
 const Quantity kQuantities[] = {
-    {"330.75 is truncated to 330", kDivisor, 330.75, 330.0},
-    {"12 and 127/128 is truncated to 12", kDivisor, 12.9921875, 12.0},
-    {"330 exactly", kDivisor, 330.0, 330.0},
-    {"just over 331 is held at 330", kDivisor, 331.5, 330.0},
-    {"zero", kDivisor, 0.0, 0.0},
-    {"a negative product gives 0", kDivisor, -12.5, 0.0},
-    {"a fraction below zero gives 0", kDivisor, -0.5, 0.0},
-    {"negative zero gives 0", -0.0, 5.0, 0.0},
+    {.what = "330.75 is truncated to 330", .first = kDivisor, .second = 330.75, .shown = 330.0},
+    {.what = "12 and 127/128 is truncated to 12",
+     .first = kDivisor,
+     .second = 12.9921875,
+     .shown = 12.0},
+    {.what = "330 exactly", .first = kDivisor, .second = 330.0, .shown = 330.0},
+    {.what = "just over 331 is held at 330", .first = kDivisor, .second = 331.5, .shown = 330.0},
+    {.what = "zero", .first = kDivisor, .second = 0.0, .shown = 0.0},
+    {.what = "a negative product gives 0", .first = kDivisor, .second = -12.5, .shown = 0.0},
+    {.what = "a fraction below zero gives 0", .first = kDivisor, .second = -0.5, .shown = 0.0},
+    {.what = "negative zero gives 0", .first = -0.0, .second = 5.0, .shown = 0.0},
     // Beyond the range of a 32-bit integer: a full tank reads full.
-    {"2^31 gallons is held at 330", kDivisor, 2147483648.0, 330.0},
-    {"a huge product is held at 330", 1e300, 1e10, 330.0},
-    {"an infinite product is held at 330", kInfinity, 1.0, 330.0},
-    {"a huge negative product gives 0", -1e300, 1e10, 0.0},
-    {"not a number gives 0", kNaN, 1.0, 0.0},
+    {.what = "2^31 gallons is held at 330",
+     .first = kDivisor,
+     .second = 2147483648.0,
+     .shown = 330.0},
+    {.what = "a huge product is held at 330", .first = 1e300, .second = 1e10, .shown = 330.0},
+    {.what = "an infinite product is held at 330",
+     .first = kInfinity,
+     .second = 1.0,
+     .shown = 330.0},
+    {.what = "a huge negative product gives 0", .first = -1e300, .second = 1e10, .shown = 0.0},
+    {.what = "not a number gives 0", .first = kNaN, .second = 1.0, .shown = 0.0},
     // 11 x 11439000 = 125829000, over 8388600 exactly 15; 11439000 / 8388600
     // first, then times 11, gives 14.999999999999998, which truncates to 14.
-    {"the product is taken before the division", 11.0, 11439000.0, 15.0},
+    {.what = "the product is taken before the division",
+     .first = 11.0,
+     .second = 11439000.0,
+     .shown = 15.0},
 };
 
 TEST_F(FuelGauge, QuantityIsTruncatedAndHeldWithin0To330) {
@@ -270,15 +306,15 @@ TEST_F(FuelGauge, SelectorKeepsItsPositionAcrossKillAndInstall) {
 TEST_F(FuelGauge, BitmapsAndClickSound) {
     gauge_->install();
     const ModuleHandle resources = gauge_->module().resources();
-    conformance::expect_bitmaps(resources, {{1000, 288, 426},
-                                            {2000, 170, 11},
-                                            {3000, 288, 194},
-                                            {4000, 150, 141},
-                                            {4003, 150, 141},
-                                            {4006, 150, 141},
-                                            {4009, 150, 141},
-                                            {4012, 150, 141},
-                                            {4015, 150, 141}});
+    conformance::expect_bitmaps(resources, {{.id = 1000, .width = 288, .height = 426},
+                                            {.id = 2000, .width = 170, .height = 11},
+                                            {.id = 3000, .width = 288, .height = 194},
+                                            {.id = 4000, .width = 150, .height = 141},
+                                            {.id = 4003, .width = 150, .height = 141},
+                                            {.id = 4006, .width = 150, .height = 141},
+                                            {.id = 4009, .width = 150, .height = 141},
+                                            {.id = 4012, .width = 150, .height = 141},
+                                            {.id = 4015, .width = 150, .height = 141}});
     for (const std::uint32_t id : {1000, 2000, 3000, 4000, 4003, 4006, 4009, 4012, 4015}) {
         conformance::expect_black_corners(resources, id);
     }

@@ -36,7 +36,8 @@ constexpr dial_art::Figure kFigures[] = {{0.0, "0"}, {2.0, "2"}, {4.0, "4"},
                                          {6.0, "6"}, {8.0, "8"}, {10.0, "10"}};
 
 // The normal range.
-constexpr dial_art::Marking kMarkings[] = {{3.75, 4.25, art::paint::kRangeGreen}};
+constexpr dial_art::Marking kMarkings[] = {
+    {.from = 3.75, .to = 4.25, .colour = art::paint::kRangeGreen}};
 
 constexpr dial_art::ScaleMarks kMarks = {
     .value_per_unit = 1.0,

@@ -31,19 +31,19 @@ TEST_F(Suction, CallbackClampsUpperFirstThenLowerElseUnchanged) {
     constexpr double kInfinity = std::numeric_limits<double>::infinity();
     constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
     const conformance::Reading readings[] = {
-        {4.2, 4.2},  // through the third step: the value itself
-        {std::nextafter(4.2, kInfinity), 4.2},
-        {5.0, 4.2},
-        {10.0, 4.2},  // never the last row's value
-        {100.0, 4.2},
-        {kInfinity, 4.2},
-        {3.5, 3.5},
-        {std::nextafter(4.2, 0.0), std::nextafter(4.2, 0.0)},
-        {0.0, 0.0},
-        {-0.0, -0.0},  // not below zero: unchanged
-        {-0.1, 0.0},
-        {-kInfinity, 0.0},
-        {kNaN, kNaN},
+        {.variable = 4.2, .shown = 4.2},  // through the third step: the value itself
+        {.variable = std::nextafter(4.2, kInfinity), .shown = 4.2},
+        {.variable = 5.0, .shown = 4.2},
+        {.variable = 10.0, .shown = 4.2},  // never the last row's value
+        {.variable = 100.0, .shown = 4.2},
+        {.variable = kInfinity, .shown = 4.2},
+        {.variable = 3.5, .shown = 3.5},
+        {.variable = std::nextafter(4.2, 0.0), .shown = std::nextafter(4.2, 0.0)},
+        {.variable = 0.0, .shown = 0.0},
+        {.variable = -0.0, .shown = -0.0},  // not below zero: unchanged
+        {.variable = -0.1, .shown = 0.0},
+        {.variable = -kInfinity, .shown = 0.0},
+        {.variable = kNaN, .shown = kNaN},
     };
     const auto calls = conformance::calls_of([&] {
         for (const conformance::Reading& reading : readings) {
@@ -79,7 +79,9 @@ TEST_F(Suction, TooltipOnly) {
 TEST_F(Suction, Bitmaps) {
     gauge_->install();
     const ModuleHandle resources = gauge_->module().resources();
-    conformance::expect_bitmaps(resources, {{1000, 208, 208}, {2000, 208, 208}, {3000, 120, 21}});
+    conformance::expect_bitmaps(resources, {{.id = 1000, .width = 208, .height = 208},
+                                            {.id = 2000, .width = 208, .height = 208},
+                                            {.id = 3000, .width = 120, .height = 21}});
     for (const std::uint32_t id : {1000u, 2000u, 3000u}) {
         conformance::expect_black_corners(resources, id);
     }

@@ -42,10 +42,10 @@ void draw_scale(cairo_t* cr, const Scale& scale) {
 }
 
 constexpr dual_engine_art::Reading kReadings[] = {
-    {"idle", 10.0, 10.0},
-    {"cruise", 29.5, 31.0},
-    {"take_off", 45.0, 44.0},
-    {"limit", 60.0, 60.0},
+    {.name = "idle", .engine1 = 10.0, .engine2 = 10.0},
+    {.name = "cruise", .engine1 = 29.5, .engine2 = 31.0},
+    {.name = "take_off", .engine1 = 45.0, .engine2 = 44.0},
+    {.name = "limit", .engine1 = 60.0, .engine2 = 60.0},
 };
 
 }  // namespace

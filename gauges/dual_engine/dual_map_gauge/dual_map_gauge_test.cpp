@@ -16,8 +16,10 @@ struct Engine {
     std::uint32_t correction_token;
     std::uint32_t rpm_token;
 };
-constexpr Engine kEngine1 = {"engine 1", 152, 128, 136};
-constexpr Engine kEngine2 = {"engine 2", 187, 163, 171};
+constexpr Engine kEngine1 = {
+    .name = "engine 1", .pressure_token = 152, .correction_token = 128, .rpm_token = 136};
+constexpr Engine kEngine2 = {
+    .name = "engine 2", .pressure_token = 187, .correction_token = 163, .rpm_token = 171};
 
 class DualMapGauge : public dual_engine::DualEngineGauge {
   protected:
@@ -67,31 +69,38 @@ std::vector<Case> cases() {
     constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
     const double just_below_gate = std::nextafter(3000.0, 0.0);
     return {
-        {30000.0, 1000.0, just_below_gate, 30.0},  // gate closed: no correction
-        {30000.0, 1000.0, 3000.0, 37.5},           // gate at 3000 opens: factor 1.25
-        {30000.0, 1000.0, 4500.0, 37.5},
-        {30000.0, 1000.0, -3000.0, 30.0},
-        {30000.0, 1000.0, kNaN, 30.0},     // a speed that is no number keeps the gate closed
-        {50000.0, -4000.0, 3000.0, 10.0},  // factor 0: every pressure reads 10
-        {65536.0, -4000.0, 3000.0, 10.0},
-        {0.0, 0.0, 0.0, 10.0},
-        {9999.0, 0.0, 0.0, 10.0},
-        {10000.0, 0.0, 0.0, 10.0},
-        {10001.0, 0.0, 0.0, 10001.0 * 0.001},
-        {65536.0, 1000.0, 2999.0, 60.0},  // gate closed, above 60
-        {60000.0, 0.0, 0.0, 60.0},
-        {-30000.0, 0.0, 0.0, 10.0},
-        {kInfinity, 0.0, 0.0, 60.0},
-        {-kInfinity, 0.0, 0.0, 10.0},
+        // Gate closed: no correction.
+        {.v = 30000.0, .correction = 1000.0, .rpm = just_below_gate, .reading = 30.0},
+        // Gate at 3000 opens: factor 1.25.
+        {.v = 30000.0, .correction = 1000.0, .rpm = 3000.0, .reading = 37.5},
+        {.v = 30000.0, .correction = 1000.0, .rpm = 4500.0, .reading = 37.5},
+        {.v = 30000.0, .correction = 1000.0, .rpm = -3000.0, .reading = 30.0},
+        // A speed that is no number keeps the gate closed.
+        {.v = 30000.0, .correction = 1000.0, .rpm = kNaN, .reading = 30.0},
+        // Factor 0: every pressure reads 10.
+        {.v = 50000.0, .correction = -4000.0, .rpm = 3000.0, .reading = 10.0},
+        {.v = 65536.0, .correction = -4000.0, .rpm = 3000.0, .reading = 10.0},
+        {.v = 0.0, .correction = 0.0, .rpm = 0.0, .reading = 10.0},
+        {.v = 9999.0, .correction = 0.0, .rpm = 0.0, .reading = 10.0},
+        {.v = 10000.0, .correction = 0.0, .rpm = 0.0, .reading = 10.0},
+        {.v = 10001.0, .correction = 0.0, .rpm = 0.0, .reading = 10001.0 * 0.001},
+        // Gate closed, above 60.
+        {.v = 65536.0, .correction = 1000.0, .rpm = 2999.0, .reading = 60.0},
+        {.v = 60000.0, .correction = 0.0, .rpm = 0.0, .reading = 60.0},
+        {.v = -30000.0, .correction = 0.0, .rpm = 0.0, .reading = 10.0},
+        {.v = kInfinity, .correction = 0.0, .rpm = 0.0, .reading = 60.0},
+        {.v = -kInfinity, .correction = 0.0, .rpm = 0.0, .reading = 10.0},
         // Rows where another order of the same operations gives other bits.
-        {33333.0, 555.0, 3100.0, corrected(33333.0, 555.0)},
-        {12345.0, 777.0, 3000.0, corrected(12345.0, 777.0)},
-        {41234.0, 777.0, 3000.0, corrected(41234.0, 777.0)},
-        {41234.0, 123.0, 2999.0, 41234.0 * 0.001},
-        {40000.0, 1000.0, 3000.0, 50.0},
-        {40000.0, 2400.0, 3000.0, 60.0},  // corrected above 60
-        {kNaN, 0.0, 0.0, kNaN},           // neither limit holds
-        {30000.0, kNaN, 3000.0, kNaN},
+        {.v = 33333.0, .correction = 555.0, .rpm = 3100.0, .reading = corrected(33333.0, 555.0)},
+        {.v = 12345.0, .correction = 777.0, .rpm = 3000.0, .reading = corrected(12345.0, 777.0)},
+        {.v = 41234.0, .correction = 777.0, .rpm = 3000.0, .reading = corrected(41234.0, 777.0)},
+        {.v = 41234.0, .correction = 123.0, .rpm = 2999.0, .reading = 41234.0 * 0.001},
+        {.v = 40000.0, .correction = 1000.0, .rpm = 3000.0, .reading = 50.0},
+        // Corrected above 60.
+        {.v = 40000.0, .correction = 2400.0, .rpm = 3000.0, .reading = 60.0},
+        // Neither limit holds.
+        {.v = kNaN, .correction = 0.0, .rpm = 0.0, .reading = kNaN},
+        {.v = 30000.0, .correction = kNaN, .rpm = 3000.0, .reading = kNaN},
     };
 }
 
@@ -127,7 +136,8 @@ TEST_F(DualMapGauge, CallbackLooksUpItsOwnEnginesVariables) {
         const Engine* engine;
         const MODULE_VAR* correction;
         const MODULE_VAR* rpm;
-    } expected[] = {{&kEngine1, bound[0], bound[1]}, {&kEngine2, bound[2], bound[3]}};
+    } expected[] = {{.engine = &kEngine1, .correction = bound[0], .rpm = bound[1]},
+                    {.engine = &kEngine2, .correction = bound[2], .rpm = bound[3]}};
     for (const auto& row : expected) {
         SCOPED_TRACE(row.engine->name);
         EXPECT_EQ(row.correction->token, row.engine->correction_token);

@@ -36,10 +36,10 @@ void draw_scale(cairo_t* cr, const Scale& scale) {
 }
 
 constexpr dual_engine_art::Reading kReadings[] = {
-    {"stopped", 0.0, 0.0},
-    {"cruise", 2350.0, 2400.0},
-    {"split", 3000.0, 1200.0},
-    {"full", 4500.0, 4500.0},
+    {.name = "stopped", .engine1 = 0.0, .engine2 = 0.0},
+    {.name = "cruise", .engine1 = 2350.0, .engine2 = 2400.0},
+    {.name = "split", .engine1 = 3000.0, .engine2 = 1200.0},
+    {.name = "full", .engine1 = 4500.0, .engine2 = 4500.0},
 };
 
 }  // namespace

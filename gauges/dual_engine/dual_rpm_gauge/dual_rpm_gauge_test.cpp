@@ -14,8 +14,8 @@ struct Engine {
     std::uint32_t rpm_token;
     std::uint32_t scale_token;
 };
-constexpr Engine kEngine1 = {"engine 1", 136, 154};
-constexpr Engine kEngine2 = {"engine 2", 171, 189};
+constexpr Engine kEngine1 = {.name = "engine 1", .rpm_token = 136, .scale_token = 154};
+constexpr Engine kEngine2 = {.name = "engine 2", .rpm_token = 171, .scale_token = 189};
 
 class DualRpmGauge : public dual_engine::DualEngineGauge {
   protected:
@@ -65,24 +65,28 @@ std::vector<Case> cases() {
     constexpr double kInfinity = std::numeric_limits<double>::infinity();
     constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
     return {
-        {3000.0, 0.0, 0.0},  // no scale: every speed reads 0
-        {-3000.0, 0.0, 0.0},
-        {1e300, 0.0, 0.0},
-        {3000.0, 65536.0, 3000.0},  // the scale of one: the speed itself
-        {1234.5678, 65536.0, 1234.5678},
-        {4500.0, 65536.0, 4500.0},
-        {std::nextafter(4500.0, 5000.0), 65536.0, 4500.0},
-        {100000.0, 65536.0, 4500.0},
-        {-1.0, 65536.0, 0.0},
-        {-1e-300, 65536.0, 0.0},
-        {6000.0, 32768.0, 3000.0},
-        {-3000.0, -65536.0, 3000.0},  // two negatives make a positive product
-        {-6000.0, -32768.0, 3000.0},
-        {3000.0, -65536.0, 0.0},
-        {kInfinity, 65536.0, 4500.0},
-        {kInfinity, 0.0, kNaN},  // neither limit holds
-        {kNaN, 65536.0, kNaN},
-        {2500.0, kNaN, kNaN},
+        // No scale: every speed reads 0.
+        {.v = 3000.0, .scale = 0.0, .reading = 0.0},
+        {.v = -3000.0, .scale = 0.0, .reading = 0.0},
+        {.v = 1e300, .scale = 0.0, .reading = 0.0},
+        // The scale of one: the speed itself.
+        {.v = 3000.0, .scale = 65536.0, .reading = 3000.0},
+        {.v = 1234.5678, .scale = 65536.0, .reading = 1234.5678},
+        {.v = 4500.0, .scale = 65536.0, .reading = 4500.0},
+        {.v = std::nextafter(4500.0, 5000.0), .scale = 65536.0, .reading = 4500.0},
+        {.v = 100000.0, .scale = 65536.0, .reading = 4500.0},
+        {.v = -1.0, .scale = 65536.0, .reading = 0.0},
+        {.v = -1e-300, .scale = 65536.0, .reading = 0.0},
+        {.v = 6000.0, .scale = 32768.0, .reading = 3000.0},
+        // Two negatives make a positive product.
+        {.v = -3000.0, .scale = -65536.0, .reading = 3000.0},
+        {.v = -6000.0, .scale = -32768.0, .reading = 3000.0},
+        {.v = 3000.0, .scale = -65536.0, .reading = 0.0},
+        {.v = kInfinity, .scale = 65536.0, .reading = 4500.0},
+        // Neither limit holds.
+        {.v = kInfinity, .scale = 0.0, .reading = kNaN},
+        {.v = kNaN, .scale = 65536.0, .reading = kNaN},
+        {.v = 2500.0, .scale = kNaN, .reading = kNaN},
     };
 }
 
@@ -105,8 +109,14 @@ TEST_F(DualRpmGauge, CallbackScalesByItsEnginesVariableAndHoldsTheReading) {
 // powers of two, so it equals s x v / 65536 to the last bit.
 TEST_F(DualRpmGauge, ReadingIsTheProductOver65536ToTheLastBit) {
     gauge_->start();
-    const double pairs[][2] = {{1000.0, 70000.0}, {3.0, 98304.0}, {2345.678, 54321.5}};
-    for (const auto& [v, s] : pairs) {
+    struct ScaledSpeed {
+        double v;
+        double scale;
+    };
+    const ScaledSpeed cases[] = {{.v = 1000.0, .scale = 70000.0},
+                                 {.v = 3.0, .scale = 98304.0},
+                                 {.v = 2345.678, .scale = 54321.5}};
+    for (const auto& [v, s] : cases) {
         const double shown = reading(kEngine1, v, s);
         EXPECT_TRUE(conformance::same_reading(shown, s * v / 65536.0))
             << "v " << v << ", scale " << s << " read " << shown;

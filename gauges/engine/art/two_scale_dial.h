@@ -148,15 +148,16 @@ inline int write_two_scale_gauge(int argc, char** argv, const LINKAGE& linkage,
     if (plate) {
         constexpr double kPlateInset = 30.0;
         constexpr double kPlateGap = 4.0;
-        art::draw_placard(
-            face.cr(),
-            {.outline = {kPlateInset, kTwoScaleDialSize + kPlateGap,
-                         kTwoScaleDialSize - 2.0 * kPlateInset, plate->height - 2.0 * kPlateGap}},
-            {{plate->text,
-              {.font = art::Font::kSansBold,
-               .size = 10.5,
-               .colour = art::paint::kEngraving,
-               .letter_spacing = 1.0}}});
+        art::draw_placard(face.cr(),
+                          {.outline = {.x = kPlateInset,
+                                       .y = kTwoScaleDialSize + kPlateGap,
+                                       .width = kTwoScaleDialSize - 2.0 * kPlateInset,
+                                       .height = plate->height - 2.0 * kPlateGap}},
+                          {{plate->text,
+                            {.font = art::Font::kSansBold,
+                             .size = 10.5,
+                             .colour = art::paint::kEngraving,
+                             .letter_spacing = 1.0}}});
     }
     art::Canvas overlay(kTwoScaleDialSize, kTwoScaleDialSize);
     draw_two_scale_dial(overlay.cr(), dial);

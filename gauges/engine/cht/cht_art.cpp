@@ -20,8 +20,8 @@ constexpr dial_art::Figure kFigures[] = {
 
 // Normal range and the upper limit, where the needles stop.
 constexpr dial_art::Marking kMarkings[] = {
-    {120.0, 232.0, art::paint::kRangeGreen},
-    {260.0, 260.0, art::paint::kRangeRed},
+    {.from = 120.0, .to = 232.0, .colour = art::paint::kRangeGreen},
+    {.from = 260.0, .to = 260.0, .colour = art::paint::kRangeRed},
 };
 
 constexpr dial_art::ScaleMarks kMarks = {
@@ -45,8 +45,12 @@ constexpr dial_art::Legend kLegends[] = {
 
 // Degrees C.
 constexpr engine_art::Reading kReadings[] = {
-    {"cold", 75.0, 75.0},    {"warming", 120.0, 140.0}, {"cruise", 180.0, 185.0},
-    {"split", 170.0, 210.0}, {"climb", 230.0, 225.0},   {"limit", 260.0, 260.0},
+    {.name = "cold", .left = 75.0, .right = 75.0},
+    {.name = "warming", .left = 120.0, .right = 140.0},
+    {.name = "cruise", .left = 180.0, .right = 185.0},
+    {.name = "split", .left = 170.0, .right = 210.0},
+    {.name = "climb", .left = 230.0, .right = 225.0},
+    {.name = "limit", .left = 260.0, .right = 260.0},
 };
 
 }  // namespace

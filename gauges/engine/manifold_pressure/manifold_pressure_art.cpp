@@ -17,8 +17,8 @@ constexpr dial_art::Figure kFigures[] = {
 
 // Cruising range and take-off limit.
 constexpr dial_art::Marking kMarkings[] = {
-    {24.0, 30.0, art::paint::kRangeGreen},
-    {48.0, 48.0, art::paint::kRangeRed},
+    {.from = 24.0, .to = 30.0, .colour = art::paint::kRangeGreen},
+    {.from = 48.0, .to = 48.0, .colour = art::paint::kRangeRed},
 };
 
 constexpr dial_art::ScaleMarks kMarks = {
@@ -45,8 +45,12 @@ constexpr dial_art::Legend kLegends[] = {
 
 // Inches of mercury.
 constexpr engine_art::Reading kReadings[] = {
-    {"stopped", 29.9, 29.9}, {"idle", 14.0, 15.0}, {"cruise", 28.0, 28.0},
-    {"split", 24.5, 27.0},   {"low", 10.0, 12.0},  {"limit", 30.0, 30.0},
+    {.name = "stopped", .left = 29.9, .right = 29.9},
+    {.name = "idle", .left = 14.0, .right = 15.0},
+    {.name = "cruise", .left = 28.0, .right = 28.0},
+    {.name = "split", .left = 24.5, .right = 27.0},
+    {.name = "low", .left = 10.0, .right = 12.0},
+    {.name = "limit", .left = 30.0, .right = 30.0},
 };
 
 }  // namespace

@@ -26,24 +26,24 @@ const twin_needle::Member kManifoldPressure = {
     .left_rows = {{{57, 170}, 0.0}, {{227, 92}, 30000.0}, {{152, 243}, 65536.0}},
     .one_table = true,
     .help_id = 0xA021,
-    .face = {1000, 302, 302},
-    .dial_overlay = {2000, 302, 302},
-    .needle = {0, 165, 21},
+    .face = {.id = 1000, .width = 302, .height = 302},
+    .dial_overlay = {.id = 2000, .width = 302, .height = 302},
+    .needle = {.id = 0, .width = 165, .height = 21},
     .readings =
         {
-            {30000.0, 30000.0},
-            {std::nextafter(30000.0, kInfinity), 30000.0},
-            {65536.0, 30000.0},  // the last row's value is never shown
-            {kInfinity, 30000.0},
-            {28000.0, 28000.0},
-            {0.0, 0.0},
-            {-0.0, -0.0},
-            {-250.0, -250.0},  // no lower clamp
-            {-kInfinity, -kInfinity},
-            {kNaN, kNaN},
+            {.variable = 30000.0, .shown = 30000.0},
+            {.variable = std::nextafter(30000.0, kInfinity), .shown = 30000.0},
+            {.variable = 65536.0, .shown = 30000.0},  // the last row's value is never shown
+            {.variable = kInfinity, .shown = 30000.0},
+            {.variable = 28000.0, .shown = 28000.0},
+            {.variable = 0.0, .shown = 0.0},
+            {.variable = -0.0, .shown = -0.0},
+            {.variable = -250.0, .shown = -250.0},  // no lower clamp
+            {.variable = -kInfinity, .shown = -kInfinity},
+            {.variable = kNaN, .shown = kNaN},
         },
-    .first_probe = {28000.0, 28000.0},
-    .second_probe = {15000.0, 15000.0},
+    .first_probe = {.variable = 28000.0, .shown = 28000.0},
+    .second_probe = {.variable = 15000.0, .shown = 15000.0},
 };
 
 INSTANTIATE_TEST_SUITE_P(ManifoldPressure, TwinNeedleGauge, testing::Values(kManifoldPressure),

@@ -16,9 +16,9 @@ constexpr dial_art::Figure kFigures[] = {
 
 // Normal range between the low and high limits.
 constexpr dial_art::Marking kMarkings[] = {
-    {75.0, 90.0, art::paint::kRangeGreen},
-    {55.0, 55.0, art::paint::kRangeRed},
-    {100.0, 100.0, art::paint::kRangeRed},
+    {.from = 75.0, .to = 90.0, .colour = art::paint::kRangeGreen},
+    {.from = 55.0, .to = 55.0, .colour = art::paint::kRangeRed},
+    {.from = 100.0, .to = 100.0, .colour = art::paint::kRangeRed},
 };
 
 constexpr dial_art::ScaleMarks kMarks = {
@@ -41,8 +41,12 @@ constexpr dial_art::Legend kLegends[] = {
 
 // Pounds per square inch.
 constexpr engine_art::Reading kReadings[] = {
-    {"stopped", 0.0, 0.0}, {"idle", 45.0, 50.0},  {"cruise", 80.0, 80.0},
-    {"split", 75.0, 85.0}, {"high", 100.0, 95.0}, {"limit", 200.0, 200.0},
+    {.name = "stopped", .left = 0.0, .right = 0.0},
+    {.name = "idle", .left = 45.0, .right = 50.0},
+    {.name = "cruise", .left = 80.0, .right = 80.0},
+    {.name = "split", .left = 75.0, .right = 85.0},
+    {.name = "high", .left = 100.0, .right = 95.0},
+    {.name = "limit", .left = 200.0, .right = 200.0},
 };
 
 }  // namespace

@@ -30,26 +30,28 @@ const twin_needle::Member kOilPressure = {
     .left_rows = kRows,
     .one_table = true,
     .help_id = 0xA023,
-    .face = {1000, 302, 302},
-    .dial_overlay = {2000, 302, 302},
-    .needle = {0, 165, 21},
+    .face = {.id = 1000, .width = 302, .height = 302},
+    .dial_overlay = {.id = 2000, .width = 302, .height = 302},
+    .needle = {.id = 0, .width = 165, .height = 21},
     .readings =
         {
-            {-1.0, 0.0},
-            {-kInfinity, 0.0},
-            {-0.0, -0.0},  // not below zero: doubled, keeps its sign
-            {0.0, 0.0},
-            {0.25, 0.5},
-            {100.0, 200.0},
-            {8936.5, 17873.0},
-            {29789.0, 59578.0},  // the upper bound falls through and doubles exactly
-            {std::nextafter(29789.0, kInfinity), 59578.0},
-            {1e300, 59578.0},
-            {kInfinity, 59578.0},
-            {kNaN, kNaN},
+            {.variable = -1.0, .shown = 0.0},
+            {.variable = -kInfinity, .shown = 0.0},
+            // Not below zero: doubled, keeps its sign.
+            {.variable = -0.0, .shown = -0.0},
+            {.variable = 0.0, .shown = 0.0},
+            {.variable = 0.25, .shown = 0.5},
+            {.variable = 100.0, .shown = 200.0},
+            {.variable = 8936.5, .shown = 17873.0},
+            // The upper bound falls through and doubles exactly.
+            {.variable = 29789.0, .shown = 59578.0},
+            {.variable = std::nextafter(29789.0, kInfinity), .shown = 59578.0},
+            {.variable = 1e300, .shown = 59578.0},
+            {.variable = kInfinity, .shown = 59578.0},
+            {.variable = kNaN, .shown = kNaN},
         },
-    .first_probe = {100.0, 200.0},
-    .second_probe = {14894.5, 29789.0},
+    .first_probe = {.variable = 100.0, .shown = 200.0},
+    .second_probe = {.variable = 14894.5, .shown = 29789.0},
 };
 
 INSTANTIATE_TEST_SUITE_P(OilPressure, TwinNeedleGauge, testing::Values(kOilPressure),

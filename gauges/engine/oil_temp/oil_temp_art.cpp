@@ -15,8 +15,8 @@ constexpr dial_art::Figure kFigures[] = {
 
 // Normal range and the upper limit.
 constexpr dial_art::Marking kMarkings[] = {
-    {60.0, 75.0, art::paint::kRangeGreen},
-    {100.0, 100.0, art::paint::kRangeRed},
+    {.from = 60.0, .to = 75.0, .colour = art::paint::kRangeGreen},
+    {.from = 100.0, .to = 100.0, .colour = art::paint::kRangeRed},
 };
 
 constexpr dial_art::ScaleMarks kMarks = {
@@ -40,8 +40,12 @@ constexpr engine_art::NamePlate kPlate = {.text = "OIL TEMPERATURE", .height = 4
 
 // Degrees C.
 constexpr engine_art::Reading kReadings[] = {
-    {"cold", 0.0, 0.0},    {"warming", 30.0, 40.0}, {"cruise", 70.0, 70.0},
-    {"split", 65.0, 80.0}, {"hot", 100.0, 95.0},    {"limit", 105.0, 105.0},
+    {.name = "cold", .left = 0.0, .right = 0.0},
+    {.name = "warming", .left = 30.0, .right = 40.0},
+    {.name = "cruise", .left = 70.0, .right = 70.0},
+    {.name = "split", .left = 65.0, .right = 80.0},
+    {.name = "hot", .left = 100.0, .right = 95.0},
+    {.name = "limit", .left = 105.0, .right = 105.0},
 };
 
 }  // namespace

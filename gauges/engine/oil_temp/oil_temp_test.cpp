@@ -26,28 +26,28 @@ const twin_needle::Member kOilTemp = {
     .left_rows = {{{112, 98}, 105.0}, {{122, 133}, 50.0}, {{117, 158}, 0.0}, {{104, 178}, -50.0}},
     .one_table = false,
     .help_id = 0xA022,
-    .face = {1000, 272, 312},
-    .dial_overlay = {2000, 272, 272},
-    .needle = {0, 75, 15},
+    .face = {.id = 1000, .width = 272, .height = 312},
+    .dial_overlay = {.id = 2000, .width = 272, .height = 272},
+    .needle = {.id = 0, .width = 75, .height = 15},
     .readings =
         {
-            {-1.0, 0.0},
-            {-1e-300, 0.0},
-            {-kInfinity, 0.0},
-            {-0.0, -0.0},  // not below zero: divided, keeps its sign
-            {0.0, 0.0},
-            {49.0, 0.5},  // a division, not a multiplication by 1/98
-            {980.0, 10.0},
-            {4900.0, 50.0},
-            {9800.0, 100.0},
-            {10290.0, 105.0},
-            {std::nextafter(10290.0, kInfinity), 105.0},
-            {1e9, 105.0},
-            {kInfinity, 105.0},
-            {kNaN, kNaN},
+            {.variable = -1.0, .shown = 0.0},
+            {.variable = -1e-300, .shown = 0.0},
+            {.variable = -kInfinity, .shown = 0.0},
+            {.variable = -0.0, .shown = -0.0},  // not below zero: divided, keeps its sign
+            {.variable = 0.0, .shown = 0.0},
+            {.variable = 49.0, .shown = 0.5},  // a division, not a multiplication by 1/98
+            {.variable = 980.0, .shown = 10.0},
+            {.variable = 4900.0, .shown = 50.0},
+            {.variable = 9800.0, .shown = 100.0},
+            {.variable = 10290.0, .shown = 105.0},
+            {.variable = std::nextafter(10290.0, kInfinity), .shown = 105.0},
+            {.variable = 1e9, .shown = 105.0},
+            {.variable = kInfinity, .shown = 105.0},
+            {.variable = kNaN, .shown = kNaN},
         },
-    .first_probe = {4900.0, 50.0},
-    .second_probe = {7350.0, 75.0},
+    .first_probe = {.variable = 4900.0, .shown = 50.0},
+    .second_probe = {.variable = 7350.0, .shown = 75.0},
 };
 
 INSTANTIATE_TEST_SUITE_P(OilTemp, TwinNeedleGauge, testing::Values(kOilTemp),

@@ -17,8 +17,8 @@ constexpr dial_art::Figure kFigures[] = {
 
 // Cruising range and take-off limit of the engines.
 constexpr dial_art::Marking kMarkings[] = {
-    {20.0, 25.5, art::paint::kRangeGreen},
-    {27.0, 27.0, art::paint::kRangeRed},
+    {.from = 20.0, .to = 25.5, .colour = art::paint::kRangeGreen},
+    {.from = 27.0, .to = 27.0, .colour = art::paint::kRangeRed},
 };
 
 constexpr dial_art::ScaleMarks kMarks = {
@@ -40,8 +40,12 @@ constexpr dial_art::Legend kLegends[] = {
 
 // Hundreds of rpm.
 constexpr engine_art::Reading kReadings[] = {
-    {"stopped", 0.0, 0.0}, {"idle", 6.0, 6.5},       {"cruise", 23.0, 23.0},
-    {"split", 20.5, 22.5}, {"take_off", 27.0, 26.5}, {"limit", 45.0, 42.0},
+    {.name = "stopped", .left = 0.0, .right = 0.0},
+    {.name = "idle", .left = 6.0, .right = 6.5},
+    {.name = "cruise", .left = 23.0, .right = 23.0},
+    {.name = "split", .left = 20.5, .right = 22.5},
+    {.name = "take_off", .left = 27.0, .right = 26.5},
+    {.name = "limit", .left = 45.0, .right = 42.0},
 };
 
 }  // namespace

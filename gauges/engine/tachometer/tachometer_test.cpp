@@ -25,25 +25,25 @@ const twin_needle::Member kTachometer = {
     .left_rows = {{{119, 238}, 0.0}, {{62, 112}, 6000.0}, {{206, 71}, 12000.0}},
     .one_table = true,
     .help_id = 0xA020,
-    .face = {1000, 302, 302},
-    .dial_overlay = {2000, 302, 302},
-    .needle = {0, 165, 21},
+    .face = {.id = 1000, .width = 302, .height = 302},
+    .dial_overlay = {.id = 2000, .width = 302, .height = 302},
+    .needle = {.id = 0, .width = 165, .height = 21},
     .readings =
         {
-            {12000.0, 12000.0},  // the bound itself passes through
-            {std::nextafter(12000.0, kInfinity), 12000.0},
-            {1e300, 12000.0},
-            {kInfinity, 12000.0},
-            {6000.0, 6000.0},
-            {0.0, 0.0},
-            {-0.0, -0.0},
-            {-250.0, -250.0},  // no lower clamp
-            {-1e300, -1e300},
-            {-kInfinity, -kInfinity},
-            {kNaN, kNaN},  // no bound holds: passed through
+            {.variable = 12000.0, .shown = 12000.0},  // the bound itself passes through
+            {.variable = std::nextafter(12000.0, kInfinity), .shown = 12000.0},
+            {.variable = 1e300, .shown = 12000.0},
+            {.variable = kInfinity, .shown = 12000.0},
+            {.variable = 6000.0, .shown = 6000.0},
+            {.variable = 0.0, .shown = 0.0},
+            {.variable = -0.0, .shown = -0.0},
+            {.variable = -250.0, .shown = -250.0},  // no lower clamp
+            {.variable = -1e300, .shown = -1e300},
+            {.variable = -kInfinity, .shown = -kInfinity},
+            {.variable = kNaN, .shown = kNaN},  // no bound holds: passed through
         },
-    .first_probe = {6000.0, 6000.0},
-    .second_probe = {9000.0, 9000.0},
+    .first_probe = {.variable = 6000.0, .shown = 6000.0},
+    .second_probe = {.variable = 9000.0, .shown = 9000.0},
 };
 
 INSTANTIATE_TEST_SUITE_P(Tachometer, TwinNeedleGauge, testing::Values(kTachometer),

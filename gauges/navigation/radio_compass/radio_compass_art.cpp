@@ -67,11 +67,12 @@ void draw_dial(const Canvas& canvas, const Scale& scale) {
 
 void draw_face(const Canvas& face, const Scale& scale) {
     draw_dial(face, scale);
-    draw_square_case(face.cr(), {.outline = {0.0, 0.0, kFaceSize, kFaceSize},
-                                 .corner_radius = kCaseCorner,
-                                 .opening_centre = scale.centre(),
-                                 .opening_radius = kOpeningRadius,
-                                 .screw_inset = kScrewInset});
+    draw_square_case(face.cr(),
+                     {.outline = {.x = 0.0, .y = 0.0, .width = kFaceSize, .height = kFaceSize},
+                      .corner_radius = kCaseCorner,
+                      .opening_centre = scale.centre(),
+                      .opening_radius = kOpeningRadius,
+                      .screw_inset = kScrewInset});
 }
 
 void draw_bearing_needle(const Canvas& canvas, const ELEMENT_NEEDLE& needle) {

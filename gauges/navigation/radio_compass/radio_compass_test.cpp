@@ -114,7 +114,9 @@ TEST_F(RadioCompass, Bitmaps) {
     gauge_->install();
     const ModuleHandle resources = gauge_->module().resources();
     conformance::expect_bitmaps(resources,
-                                {{1000, 272, 272, 8}, {2000, 272, 272, 24}, {3000, 165, 21, 8}});
+                                {{.id = 1000, .width = 272, .height = 272, .bits_per_pixel = 8},
+                                 {.id = 2000, .width = 272, .height = 272, .bits_per_pixel = 24},
+                                 {.id = 3000, .width = 165, .height = 21, .bits_per_pixel = 8}});
     EXPECT_EQ(gauge_->face_size().width, 272);
     EXPECT_EQ(gauge_->face_size().height, 272);
     conformance::expect_black_corners(resources, 2000);

@@ -114,7 +114,7 @@ void draw_card_markings(cairo_t* cr, Point centre, const CardStyle& style) {
 
 void draw_compass_card(const Canvas& card) {
     cairo_t* cr = card.cr();
-    fill_with_paint(cr, {0.0, 0.0, kCardSize, kCardSize}, kCardPaint);
+    fill_with_paint(cr, {.x = 0.0, .y = 0.0, .width = kCardSize, .height = kCardSize}, kCardPaint);
     const Point centre = {kCardSize / 2.0, kCardSize / 2.0};
     draw_card_markings(cr, centre, {.mark_outer_radius = kCardMarkOuterRadius, .size = 1.0});
     // The hole the card turns on: the only place it lets through what lies beneath.
@@ -178,11 +178,12 @@ void draw_face(const Canvas& face, const ELEMENT_HEADER& card, double texture_sc
     cairo_close_path(cr);
     cairo_fill(cr);
 
-    draw_square_case(cr, {.outline = {0.0, 0.0, kFaceWidth, kFaceHeight},
-                          .corner_radius = kCaseCorner,
-                          .opening_centre = c,
-                          .opening_radius = kCaseOpeningRadius,
-                          .screw_inset = kScrewInset});
+    draw_square_case(cr,
+                     {.outline = {.x = 0.0, .y = 0.0, .width = kFaceWidth, .height = kFaceHeight},
+                      .corner_radius = kCaseCorner,
+                      .opening_centre = c,
+                      .opening_radius = kCaseOpeningRadius,
+                      .screw_inset = kScrewInset});
 }
 
 // Both pointers: bars from the tail to an arrow head at the right-hand end,

@@ -145,22 +145,22 @@ TEST_F(Rmi, SingleBarCallbackFoldsNegativeBearingsOnce) {
     constexpr double kInfinity = std::numeric_limits<double>::infinity();
     constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
     const conformance::Reading bearings[] = {
-        {0.0, 0.0},         // not 360
-        {-0.0, -0.0},       // not below zero: unchanged
-        {-1e-300, 360.0},   // below zero by the least: a full turn added
-        {-0.5, 359.5},      //
-        {-90.0, 270.0},     //
-        {-359.5, 0.5},      //
-        {-360.0, 0.0},      //
-        {-400.0, -40.0},    // one addition only
-        {-1080.0, -720.0},  //
-        {90.0, 90.0},       //
-        {359.5, 359.5},     //
-        {360.0, 360.0},     // no folding from above
-        {370.0, 370.0},     //
-        {kInfinity, kInfinity},
-        {-kInfinity, -kInfinity},
-        {kNaN, kNaN},
+        {.variable = 0.0, .shown = 0.0},         // not 360
+        {.variable = -0.0, .shown = -0.0},       // not below zero: unchanged
+        {.variable = -1e-300, .shown = 360.0},   // below zero by the least: a full turn added
+        {.variable = -0.5, .shown = 359.5},      //
+        {.variable = -90.0, .shown = 270.0},     //
+        {.variable = -359.5, .shown = 0.5},      //
+        {.variable = -360.0, .shown = 0.0},      //
+        {.variable = -400.0, .shown = -40.0},    // one addition only
+        {.variable = -1080.0, .shown = -720.0},  //
+        {.variable = 90.0, .shown = 90.0},       //
+        {.variable = 359.5, .shown = 359.5},     //
+        {.variable = 360.0, .shown = 360.0},     // no folding from above
+        {.variable = 370.0, .shown = 370.0},     //
+        {.variable = kInfinity, .shown = kInfinity},
+        {.variable = -kInfinity, .shown = -kInfinity},
+        {.variable = kNaN, .shown = kNaN},
     };
     for (const conformance::Reading& bearing : bearings) {
         const auto calls = conformance::calls_of(
@@ -193,11 +193,11 @@ TEST_F(Rmi, MouseListIsATooltipOnly) {
 TEST_F(Rmi, Bitmaps) {
     gauge_->install();
     const ModuleHandle resources = gauge_->module().resources();
-    conformance::expect_bitmaps(resources, {{1000, 208, 209},
-                                            {kCardId, 256, 256},
-                                            {kWindowId, 162, 162},
-                                            {3000, 140, 23},
-                                            {4000, 140, 27}});
+    conformance::expect_bitmaps(resources, {{.id = 1000, .width = 208, .height = 209},
+                                            {.id = kCardId, .width = 256, .height = 256},
+                                            {.id = kWindowId, .width = 162, .height = 162},
+                                            {.id = 3000, .width = 140, .height = 23},
+                                            {.id = 4000, .width = 140, .height = 27}});
     EXPECT_EQ(gauge_->face_size().width, 208);
     EXPECT_EQ(gauge_->face_size().height, 209);
     for (const std::uint32_t id : {kWindowId, 3000u, 4000u}) {

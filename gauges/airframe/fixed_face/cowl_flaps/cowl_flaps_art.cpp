@@ -88,8 +88,10 @@ void draw_placard(cairo_t* cr) {
     constexpr double kInset = 14.0;
     constexpr double kGap = 6.0;
     art::draw_placard(cr,
-                      {.outline = {kInset, kDialSize + kGap, kFaceWidth - 2.0 * kInset,
-                                   kFaceHeight - kDialSize - 2.0 * kGap}},
+                      {.outline = {.x = kInset,
+                                   .y = kDialSize + kGap,
+                                   .width = kFaceWidth - 2.0 * kInset,
+                                   .height = kFaceHeight - kDialSize - 2.0 * kGap}},
                       {{"COWL FLAPS", kPlateHeading},
                        {"OPEN FOR GROUND OPERATION", kPlateLine},
                        {"TRAIL FOR TAKE-OFF AND CLIMB", kPlateLine},

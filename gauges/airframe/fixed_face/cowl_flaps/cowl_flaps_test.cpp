@@ -6,11 +6,12 @@ namespace {
 
 using fixed_face::FixedFace;
 
-INSTANTIATE_TEST_SUITE_P(CowlFlaps, FixedFace,
-                         testing::Values(fixed_face::Member{
-                             .deliverable = "cowl_flaps",
-                             .face = {1000, 272, 385},
-                             .dial_overlay = conformance::ExpectedBitmap{2000, 272, 272}}),
-                         [](const auto&) { return std::string("cowl_flaps"); });
+INSTANTIATE_TEST_SUITE_P(
+    CowlFlaps, FixedFace,
+    testing::Values(fixed_face::Member{
+        .deliverable = "cowl_flaps",
+        .face = {.id = 1000, .width = 272, .height = 385},
+        .dial_overlay = conformance::ExpectedBitmap{.id = 2000, .width = 272, .height = 272}}),
+    [](const auto&) { return std::string("cowl_flaps"); });
 
 }  // namespace

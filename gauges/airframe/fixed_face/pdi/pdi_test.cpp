@@ -5,11 +5,12 @@ namespace {
 
 using fixed_face::FixedFace;
 
-INSTANTIATE_TEST_SUITE_P(Pdi, FixedFace,
-                         testing::Values(fixed_face::Member{
-                             .deliverable = "pdi",
-                             .face = {1000, 306, 306},
-                             .dial_overlay = conformance::ExpectedBitmap{2000, 306, 306}}),
-                         [](const auto&) { return std::string("pdi"); });
+INSTANTIATE_TEST_SUITE_P(
+    Pdi, FixedFace,
+    testing::Values(fixed_face::Member{
+        .deliverable = "pdi",
+        .face = {.id = 1000, .width = 306, .height = 306},
+        .dial_overlay = conformance::ExpectedBitmap{.id = 2000, .width = 306, .height = 306}}),
+    [](const auto&) { return std::string("pdi"); });
 
 }  // namespace

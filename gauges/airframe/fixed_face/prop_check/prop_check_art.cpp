@@ -11,7 +11,8 @@ enum Bitmap : std::uint32_t { kFace = 1000 };
 constexpr int kFaceWidth = 142;
 constexpr int kFaceHeight = 428;
 
-constexpr art::Rect kPlate = {1.0, 1.0, kFaceWidth - 2.0, kFaceHeight - 2.0};
+constexpr art::Rect kPlate = {
+    .x = 1.0, .y = 1.0, .width = kFaceWidth - 2.0, .height = kFaceHeight - 2.0};
 constexpr double kPlateCorner = 10.0;
 constexpr double kScrewRadius = 4.0;
 constexpr double kScrewInset = 10.0;
@@ -67,20 +68,22 @@ void draw_lamps(cairo_t* cr) {
 void draw_check_placard(cairo_t* cr) {
     constexpr double kInset = 10.0;
     constexpr double kTop = kLampFromEnd + kLampLabelGap + 12.0;
-    art::draw_placard(
-        cr,
-        {.outline = {kInset, kTop, kFaceWidth - 2.0 * kInset, kFaceHeight - 2.0 * kTop},
-         .finish = art::PlateFinish::kAluminium,
-         .screw_radius = 0.0},
-        {{"PROPELLER", kHeading},
-         {"CHECK", kHeading},
-         {"RUN UP TO 1700 R.P.M.", kLine},
-         {"PROP. LOW R.P.M.:", kLine},
-         {"DROP 300 R.P.M.", kLine},
-         {"PROP. HIGH R.P.M.", kLine},
-         {"FEATHER: LAMP ON,", kLine},
-         {"DROP 300 R.P.M.", kLine},
-         {"UNFEATHER", kLine}});
+    art::draw_placard(cr,
+                      {.outline = {.x = kInset,
+                                   .y = kTop,
+                                   .width = kFaceWidth - 2.0 * kInset,
+                                   .height = kFaceHeight - 2.0 * kTop},
+                       .finish = art::PlateFinish::kAluminium,
+                       .screw_radius = 0.0},
+                      {{"PROPELLER", kHeading},
+                       {"CHECK", kHeading},
+                       {"RUN UP TO 1700 R.P.M.", kLine},
+                       {"PROP. LOW R.P.M.:", kLine},
+                       {"DROP 300 R.P.M.", kLine},
+                       {"PROP. HIGH R.P.M.", kLine},
+                       {"FEATHER: LAMP ON,", kLine},
+                       {"DROP 300 R.P.M.", kLine},
+                       {"UNFEATHER", kLine}});
 }
 
 }  // namespace

@@ -6,9 +6,10 @@ namespace {
 using fixed_face::FixedFace;
 
 INSTANTIATE_TEST_SUITE_P(PropCheck, FixedFace,
-                         testing::Values(fixed_face::Member{.deliverable = "prop_check",
-                                                            .face = {1000, 142, 428},
-                                                            .dial_overlay = std::nullopt}),
+                         testing::Values(fixed_face::Member{
+                             .deliverable = "prop_check",
+                             .face = {.id = 1000, .width = 142, .height = 428},
+                             .dial_overlay = std::nullopt}),
                          [](const auto&) { return std::string("prop_check"); });
 
 }  // namespace

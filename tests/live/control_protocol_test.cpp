@@ -1,0 +1,138 @@
+// The control socket's messages: good ones become commands, and every bad
+// or hostile one becomes the one-line error the page is answered with.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <variant>
+
+#include "control_protocol.h"
+
+namespace {
+
+live::PanelFacts small_panel() {
+    return live::PanelFacts{.size = {400, 300},
+                            .gauges = {live::GaugeFacts{.module = "fuel_gauge",
+                                                        .name = "Fuel_Gauge",
+                                                        .x = 10,
+                                                        .y = 10,
+                                                        .drawn = {144, 213},
+                                                        .face = {288, 426}}},
+                            .tokens = {1, 291, 292, 293, 294}};
+}
+
+const live::ExampleScenarios kExamples = {{"short", "t=0 engine1_rpm=0\nt=2 engine1_rpm=100\n"}};
+
+live::ParsedMessage parse(const std::string& text) {
+    return live::parse_control_message(text, small_panel(), kExamples);
+}
+
+TEST(ControlMessages, GoodMessagesBecomeCommands) {
+    const auto set = parse(R"({"type":"set","variable":"engine1_rpm","value":2400,"id":7})");
+    ASSERT_TRUE(set.command) << set.error;
+    EXPECT_EQ(set.id, 7u);
+    EXPECT_EQ(std::get<live::SetCommand>(*set.command).token, 136u);
+    EXPECT_EQ(std::get<live::SetCommand>(*set.command).value, 2400.0);
+
+    const auto by_token = parse(R"({"type":"set","variable":135,"value":1.5})");
+    ASSERT_TRUE(by_token.command) << by_token.error;
+    EXPECT_EQ(std::get<live::SetCommand>(*by_token.command).token, 135u);
+
+    const auto click = parse(R"({"type":"click","x":399,"y":0})");
+    ASSERT_TRUE(click.command) << click.error;
+    EXPECT_EQ(std::get<live::ClickCommand>(*click.command).x, 399);
+
+    const auto example = parse(R"({"type":"scenario","action":"example","name":"short"})");
+    ASSERT_TRUE(example.command) << example.error;
+    EXPECT_EQ(std::get<live::LoadScenarioCommand>(*example.command).scenario.length, 2.0);
+
+    for (
+        const char* text :
+        {R"({"type":"hover","x":0,"y":299})", R"({"type":"lighting","night":false})",
+         R"({"type":"reset"})", R"({"type":"scenario","action":"play"})",
+         R"({"type":"scenario","action":"loop","loop":true})",
+         R"({"type":"scenario","action":"load","name":"mine","text":"t=0\nt=1 click fuel_gauge 108,210"})"}) {
+        EXPECT_TRUE(parse(text).command) << text << ": " << parse(text).error;
+    }
+}
+
+struct BadMessage {
+    std::string text;
+    std::string error;
+};
+
+TEST(ControlMessages, BadAndHostileMessagesAreRefusedWithTheirReason) {
+    const std::string deep = std::string(60000, '[') + std::string(60000, ']');
+    const std::string huge =
+        R"({"type":"reset","pad":")" + std::string(live::kMaxControlMessageBytes, 'x') + "\"}";
+    const std::vector<BadMessage> cases = {
+        {"", "not JSON"},
+        {"{", "not JSON"},
+        {"\xff\xfe", "not JSON"},
+        {"[1,2]", "a message is a JSON object"},
+        {"42", "a message is a JSON object"},
+        {R"({"id":1})", "a control message needs \"type\""},
+        {R"({"type":7})", "type must be a string"},
+        {R"({"type":"launch"})", "unknown message type 'launch'"},
+        {R"({"type":"reset","id":-1})", "id must be a whole number from 0 to 2^53"},
+        {R"({"type":"reset","id":"seven"})", "id must be a whole number from 0 to 2^53"},
+        {R"({"type":"reset","extra":1})", "unexpected field \"extra\" in a reset message"},
+        {R"({"type":"set","value":1})", "a set message needs \"variable\""},
+        {R"({"type":"set","variable":"engine9_rpm","value":1})", "unknown variable 'engine9_rpm'"},
+        {R"({"type":"set","variable":99999,"value":1})", "unknown variable '99999'"},
+        {R"({"type":"set","variable":-5,"value":1})", "variable must be a name or a token"},
+        {R"({"type":"set","variable":"ticks","value":1})", "ticks is kept by the host"},
+        {R"({"type":"set","variable":"engine1_rpm","value":"2400"})", "value must be a number"},
+        {R"({"type":"set","variable":"engine1_rpm","value":null})", "value must be a number"},
+        // JSON has no infinity: a number too large for a double is no JSON.
+        {R"({"type":"set","variable":"engine1_rpm","value":1e999})", "not JSON"},
+        {R"({"type":"set","variable":"engine1_rpm","value":-1})",
+         "-1 is outside the range of engine1_rpm (0 to 4500)"},
+        {R"({"type":"set","variable":"engine1_rpm","value":4500.5})", "is outside the range"},
+        {R"({"type":"click","x":400,"y":0})",
+         "the point (400, 0) lies outside the panel (400 x 300)"},
+        {R"({"type":"click","x":-1,"y":0})", "lies outside the panel"},
+        {R"({"type":"click","x":1.5,"y":0})", "x must be a whole number"},
+        {R"({"type":"click","x":1,"y":99999999999})", "y is out of range"},
+        {R"({"type":"hover","x":1})", "a hover message needs \"y\""},
+        {R"({"type":"lighting","night":"yes"})", "night must be true or false"},
+        {R"({"type":"scenario"})", "a scenario message needs \"action\""},
+        {R"({"type":"scenario","action":"rewind"})", "unknown scenario action 'rewind'"},
+        {R"({"type":"scenario","action":"example","name":"nope"})",
+         "no example scenario named 'nope'"},
+        {R"({"type":"scenario","action":"load","name":"","text":"t=0"})",
+         "a scenario name has 1 to 64 characters"},
+        {R"({"type":"scenario","action":"load","name":"s","text":"t=0 engine1_rpm=9000"})",
+         "s: line 1: 9000 is outside the range of engine1_rpm"},
+        {R"({"type":"scenario","action":"load","name":"s","text":"t=1 click tachometer 1,1"})",
+         "s: line 1: the panel has no gauge 'tachometer'"},
+        {deep, "a message is a JSON object"},
+        {huge, "message larger than"},
+    };
+    for (const BadMessage& bad : cases) {
+        const live::ParsedMessage parsed = parse(bad.text);
+        EXPECT_FALSE(parsed.command) << bad.text.substr(0, 80);
+        EXPECT_NE(parsed.error.find(bad.error), std::string::npos)
+            << bad.text.substr(0, 80) << " gave: " << parsed.error;
+    }
+}
+
+TEST(ControlMessages, TheIdIsKeptForTheErrorReply) {
+    const live::ParsedMessage parsed = parse(R"({"type":"launch","id":12})");
+    EXPECT_EQ(parsed.id, 12u);
+    EXPECT_EQ(live::error_reply(parsed.id, parsed.error),
+              R"({"error":"unknown message type 'launch'","id":12,"type":"error"})");
+}
+
+TEST(ViewAcks, OnlyAnAckWithAFrameNumberIsTaken) {
+    std::string error;
+    EXPECT_EQ(live::parse_view_ack(R"({"type":"ack","frame":12})", error), 12u);
+    for (const char* text : {R"({"type":"ack"})", R"({"type":"ack","frame":-1})",
+                             R"({"type":"ack","frame":4294967296})", R"({"type":"set"})", "ack"}) {
+        EXPECT_FALSE(live::parse_view_ack(text, error)) << text;
+        EXPECT_FALSE(error.empty()) << text;
+    }
+    EXPECT_FALSE(live::parse_view_ack(std::string(300, ' '), error));
+    EXPECT_NE(error.find("larger than"), std::string::npos);
+}
+
+}  // namespace

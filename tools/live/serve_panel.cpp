@@ -1,0 +1,90 @@
+#include "serve_panel.h"
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "embedded_files.h"
+#include "host/host_error.h"
+#include "host/panels/panel_config.h"
+#include "host/variables/variable_store.h"
+#include "server.h"
+#include "simulation.h"
+
+namespace live {
+namespace {
+
+std::unique_ptr<LivePanel> open_panel(const ServeOptions& options) {
+    if (!options.modules.empty()) {
+        return std::make_unique<LivePanel>(options.modules, options.module_folder);
+    }
+    const host::PanelConfig config = host::read_panel_config(options.config);
+    char section[16];
+    std::snprintf(section, sizeof(section), "Window%02d", options.window);
+    for (const host::PanelWindow& window : config.windows) {
+        if (window.section == section) {
+            return std::make_unique<LivePanel>(window, options.config, options.module_folder);
+        }
+    }
+    throw host::Error(options.config + ": no [" + section + "] section");
+}
+
+Scenario load_scenario(const std::string& name_or_path, const PanelFacts& facts) {
+    const auto& examples = example_scenarios();
+    if (const auto found = examples.find(name_or_path); found != examples.end()) {
+        return parse_scenario(found->second, found->first, facts);
+    }
+    std::ifstream file(name_or_path, std::ios::binary);
+    if (!file) throw host::Error(name_or_path + ": no such scenario file or example");
+    std::string text(kMaxScenarioBytes + 1, '\0');
+    file.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(file.gcount()));
+    return parse_scenario(text, name_or_path, facts);
+}
+
+}  // namespace
+
+const std::map<std::string, std::string_view>& example_scenarios() {
+    static const std::map<std::string, std::string_view> examples = [] {
+        std::map<std::string, std::string_view> found;
+        for (const EmbeddedFile& file : scenario_files()) {
+            std::string name(file.name);
+            if (name.ends_with(".txt")) name.resize(name.size() - 4);
+            found.emplace(name, file.bytes);
+        }
+        return found;
+    }();
+    return examples;
+}
+
+void serve_panel(const ServeOptions& options,
+                 const std::function<void(const std::string&)>& announce,
+                 const std::function<void(const std::string&)>& warn) {
+    host::variables().reset();
+    for (const std::string& setting : options.settings) {
+        host::apply_setting(host::variables(), setting);
+    }
+    Exchange exchange;
+    LiveStats stats;
+    Simulation simulation(open_panel(options), exchange, stats, example_scenarios());
+    for (const std::string& warning : simulation.warnings()) warn(warning);
+    if (simulation.facts().gauges.empty()) warn("the panel has no gauge");
+    SimulationOptions start{
+        .night = options.night, .scenario = {}, .play = false, .loop = options.loop};
+    if (!options.scenario.empty()) {
+        start.scenario = load_scenario(options.scenario, simulation.facts());
+        start.play = true;
+    }
+    ServerOptions server_options{.bind = options.bind,
+                                 .port = options.port,
+                                 .max_connections = kMaxConnections,
+                                 .stop_on_signals = true};
+    Server server(exchange, stats, simulation.facts(), simulation.description(),
+                  example_scenarios(), server_options);
+    simulation.start(std::move(start));
+    announce(server.url());
+    server.run();
+    simulation.stop();
+}
+
+}  // namespace live

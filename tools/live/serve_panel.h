@@ -1,0 +1,36 @@
+// `gaugeview serve`: a panel (a configuration's window, or bare modules side
+// by side) run live and served to browser pages until stopped.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace live {
+
+struct ServeOptions {
+    std::string config;                // a panel configuration, or
+    std::vector<std::string> modules;  // modules side by side
+    int window = 0;                    // the [WindowNN] section of the configuration
+    std::string module_folder;
+    std::vector<std::string> settings;  // TOKEN=VALUE or NAME=VALUE, before the gauges start
+    std::string scenario;               // a scenario file, or an example's name, played at once
+    bool loop = false;
+    bool night = false;
+    std::string bind;
+    unsigned short port = 0;
+};
+
+// Runs until SIGINT or SIGTERM. `announce` is given the page's address once
+// the server listens, `warn` each warning. Throws host::Error for what
+// cannot be served.
+void serve_panel(const ServeOptions& options,
+                 const std::function<void(const std::string&)>& announce,
+                 const std::function<void(const std::string&)>& warn);
+
+// The example scenarios built into the program, by name ("cruise").
+const std::map<std::string, std::string_view>& example_scenarios();
+
+}  // namespace live

@@ -1,0 +1,92 @@
+// The simulation thread: the one thread that touches the modules, the host
+// and the software DirectSound. It ticks the panel 18 times a second (a
+// scenario's settings and clicks first, then one update of every gauge),
+// draws each frame with the host's own code, finds the tiles that changed
+// and publishes the frame; between ticks it carries out the page's commands
+// as they arrive and mixes the panel's sounds at wall-clock pace, whether or
+// not a page listens.
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "exchange.h"
+#include "live_panel.h"
+#include "live_stats.h"
+#include "panel_facts.h"
+#include "scenario.h"
+
+namespace live {
+
+inline constexpr int kTicksPerSecond = 18;
+inline constexpr std::uint32_t kSoundRate = 44100;
+inline constexpr std::uint32_t kSoundChannels = 2;
+inline constexpr std::uint32_t kSoundChunkFrames = kSoundRate / 50;  // 20 ms
+inline constexpr std::uint8_t kSoundMessage = 2;
+inline constexpr std::size_t kSoundHeaderBytes = 16;
+
+struct SimulationOptions {
+    bool night = false;
+    std::optional<Scenario> scenario;  // loaded, and played when play is set
+    bool play = false;
+    bool loop = false;
+};
+
+class Simulation {
+  public:
+    // Starts the panel (install, initialize, settle), on the calling thread,
+    // before any other thread can see it.
+    Simulation(std::unique_ptr<LivePanel> panel, Exchange& exchange, LiveStats& stats,
+               const ExampleScenarios& examples);
+    ~Simulation();
+    Simulation(const Simulation&) = delete;
+    Simulation& operator=(const Simulation&) = delete;
+
+    const PanelFacts& facts() const { return facts_; }
+    // The JSON description of the panel served as /panel.json.
+    const std::string& description() const { return description_; }
+    // What the host noticed while opening and starting the panel.
+    const std::vector<std::string>& warnings() const { return panel_->warnings(); }
+
+    // Publishes the first frame and starts the thread; from then on only it
+    // touches the panel.
+    void start(SimulationOptions options);
+    void stop();  // joins the thread
+
+  private:
+    void run();
+    void tick();
+    void handle(const Inbound& inbound);
+    void mix_due_sound(std::chrono::steady_clock::time_point now);
+    void draw_and_publish(bool force);
+    void publish_values();
+    void publish_state();
+    void reply(ClientId client, std::string text);
+
+    std::unique_ptr<LivePanel> panel_;
+    Exchange& exchange_;
+    LiveStats& stats_;
+    PanelFacts facts_;
+    std::string description_;
+
+    std::unique_ptr<ChangeFinder> change_finder_;
+    std::shared_ptr<Frame> previous_;
+    ScenarioPlayer player_;
+    host::Lighting lighting_ = host::Lighting::day;
+    std::uint32_t tick_ = 0;
+    std::string last_values_;
+    std::string last_state_;
+
+    std::chrono::steady_clock::time_point sound_start_;
+    std::uint64_t sound_frames_mixed_ = 0;
+
+    std::atomic<bool> stopping_{false};
+    std::thread thread_;
+};
+
+}  // namespace live

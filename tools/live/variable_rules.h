@@ -1,0 +1,25 @@
+// What a panel may set: a catalogue variable, by name or token, that the
+// catalogue calls writable, to a finite value within its range. The
+// controls and the scenarios both go through these checks.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "host/variables/variable_catalogue.h"
+
+namespace live {
+
+// Null, with the reason in `error`, when the key names no variable a panel
+// may set.
+const host::VariableInfo* writable_variable(std::string_view key, std::string& error);
+
+// False, with the reason in `error`, for a value that is not finite or lies
+// outside the variable's range.
+bool value_allowed(const host::VariableInfo& variable, double value, std::string& error);
+
+// A number as the protocol writes it: the shortest text that reads back to
+// the same double ("6133.333333333333", "28000").
+std::string number_text(double value);
+
+}  // namespace live

@@ -1,0 +1,81 @@
+#include "tools/sheets/sheet.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+
+#include "host/gauge/gauge.h"
+#include "host/variables/variable_catalogue.h"
+#include "host/variables/variable_store.h"
+#include "tools/sheets/sheet_page.h"
+
+namespace sheets {
+namespace {
+
+// The small drawings of the needle rows, and the faces of the area map, are
+// drawn to fit these many pixels on their longer side.
+constexpr double kCellSide = 150.0;
+constexpr double kFaceSide = 430.0;
+
+double scale_to_fit(host::Size face, double side) {
+    const int longer = std::max(face.width, face.height);
+    return longer > 0 ? side / longer : 1.0;
+}
+
+std::string needle_heading(const ELEMENT_NEEDLE& needle) {
+    std::string heading = "Needle " + std::to_string(needle.header.bitmap_id);
+    const std::uint32_t token = needle.source_var.token;
+    if (token != 0) {
+        heading += ", token " + std::to_string(token);
+        if (const host::VariableInfo* info = host::find_variable(token)) {
+            heading += std::string(" ") + info->name + " [" + info->unit + "]";
+        }
+    }
+    heading += needle.callback != nullptr ? ", through its value callback" : ", shown as it is";
+    return heading;
+}
+
+bool has_luminous_parts(const host::Gauge& gauge) {
+    for (const ELEMENT_HEADER* element : gauge.elements()) {
+        if ((element->image_flags & IMAGE_USE_LUMINOUS) != 0) return true;
+    }
+    return false;
+}
+
+host::Canvas face_drawing(host::Gauge& gauge, double scale, host::Lighting lighting) {
+    const host::Size face = gauge.face_size();
+    host::Canvas canvas(static_cast<int>(std::lround(face.width * scale)),
+                        static_cast<int>(std::lround(face.height * scale)));
+    gauge.generate();
+    gauge.draw(canvas, host::Placement{.scale_x = scale, .scale_y = scale}, lighting);
+    return canvas;
+}
+
+}  // namespace
+
+host::Canvas make_sheet(const std::string& path) {
+    host::variables().reset();
+    SheetContent content;
+    content.areas = mouse_areas(path);
+    auto gauge = host::Gauge::open(path);
+    gauge->start();
+    const host::Size face = gauge->face_size();
+    content.title = gauge->name();
+    content.subtitle = std::filesystem::path(path).filename().string() + ", face " +
+                       std::to_string(face.width) + " x " + std::to_string(face.height) +
+                       " pixels. Needles drawn at each value of their tables and at their "
+                       "callbacks' limits; on the mark when within 1 degree of the table's point.";
+    content.needles = prove_needles(*gauge, scale_to_fit(face, kCellSide));
+    for (const NeedleProof& proof : content.needles) {
+        content.needle_headings.push_back(needle_heading(*proof.needle));
+    }
+    content.face_scale = scale_to_fit(face, kFaceSide);
+    content.face_by_day = face_drawing(*gauge, content.face_scale, host::Lighting::day);
+    if (has_luminous_parts(*gauge)) {
+        content.face_by_night = face_drawing(*gauge, content.face_scale, host::Lighting::night);
+    }
+    return draw_sheet(content);
+}
+
+}  // namespace sheets
