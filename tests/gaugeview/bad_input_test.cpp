@@ -470,6 +470,15 @@ const BadInput kBadInputs[] = {
      {"sheet", "cut.so", "-o", "x.png"},
      1,
      "gaugeview: cut.so: not a loadable module: cut short"},
+    {"FilmToAFifo",
+     {"film", "cruise", "-o", "fifo"},
+     1,
+     "gaugeview: fifo: cannot be written: is a FIFO, not a regular file"},
+    {"FilmOfNoSuchScenario",
+     {"film", "no_such_scenario", "-o", "x.webm"},
+     1,
+     "gaugeview: no_such_scenario: no such scenario file or example"},
+    {"FilmWithoutOutput", {"film", "cruise"}, 2, "gaugeview: film: --output is required"},
     {"ServePortOutOfRange",
      {"serve", "--port", "70000"},
      2,
@@ -490,12 +499,14 @@ const BadInput kBadInputs[] = {
     {"NoCommand",
      {},
      2,
-     "gaugeview: a command is needed: render, panel, info, list, sheet or serve (see gaugeview "
+     "gaugeview: a command is needed: render, panel, info, list, sheet, film or serve (see "
+     "gaugeview "
      "--help)"},
     {"UnknownCommand",
      {"frobnicate"},
      2,
-     "gaugeview: unknown command 'frobnicate' (the commands are render, panel, info, list, sheet "
+     "gaugeview: unknown command 'frobnicate' (the commands are render, panel, info, list, sheet, "
+     "film "
      "and serve)"},
     {"UnknownOption",
      {"render", kElements, "-o", "x.png", "--bogus"},

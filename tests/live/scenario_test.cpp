@@ -125,7 +125,8 @@ TEST(Scenario, MistakesAreNamedByLine) {
 }
 
 // Every shipped example reads against the twin panel, lasts a while and
-// changes something.
+// changes something: the six the live panel offers and the flight the film
+// shows.
 TEST(Scenario, TheExamplesReadAgainstTheTwinPanel) {
     int examples = 0;
     for (const auto& entry : std::filesystem::directory_iterator(SCENARIO_DIR)) {
@@ -139,7 +140,7 @@ TEST(Scenario, TheExamplesReadAgainstTheTwinPanel) {
         EXPECT_FALSE(scenario.tracks.empty() && scenario.clicks.empty()) << entry.path();
         ++examples;
     }
-    EXPECT_EQ(examples, 6);
+    EXPECT_EQ(examples, 7);
 }
 
 }  // namespace

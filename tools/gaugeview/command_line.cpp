@@ -42,13 +42,14 @@ int usage_error(const std::string& message) {
 
 CommandLine::CommandLine()
     : app("Preview of the gauge modules: draw a gauge or a panel, describe or list modules, "
-          "draw a gauge's proof sheet, run a panel live",
+          "draw a gauge's proof sheet, film a scenario, run a panel live",
           kProgram) {
     app.require_subcommand(1);
     app.set_version_flag("--version", std::string(kProgram) + " " + GAUGEVIEW_VERSION);
     runners = {
         add_render_command(app), add_panel_command(app), add_info_command(app),
-        add_list_command(app),   add_sheet_command(app), add_serve_command(app),
+        add_list_command(app),   add_sheet_command(app), add_film_command(app),
+        add_serve_command(app),
     };
 }
 

@@ -18,6 +18,7 @@ Runner add_panel_command(CLI::App& app);
 Runner add_info_command(CLI::App& app);
 Runner add_list_command(CLI::App& app);
 Runner add_sheet_command(CLI::App& app);
+Runner add_film_command(CLI::App& app);
 Runner add_serve_command(CLI::App& app);
 
 // Where deliverable names are looked up unless --modules says otherwise.

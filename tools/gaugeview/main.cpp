@@ -6,6 +6,7 @@
 //   gaugeview info MODULE
 //   gaugeview list
 //   gaugeview sheet MODULE -o SHEET.png
+//   gaugeview film SCENARIO [PANEL.cfg | MODULE...] -o FILM.webm
 //   gaugeview serve [PANEL.cfg | MODULE...] [--port N] [--bind ADDR] ...
 //
 // Any problem is one line on standard error naming it ("gaugeview: ...");

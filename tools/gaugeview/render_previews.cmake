@@ -1,4 +1,4 @@
-# Draws the previews and the proof sheets with gaugeview:
+# Draws the previews and the proof sheets, and films the flight, with gaugeview:
 #   cmake -DGAUGEVIEW=<gaugeview> -DMODULE_DIR=<built modules> -DDIST_DIR=<dist>
 #         -DPANEL=<panel.cfg> -DDUAL_PANEL=<panel.cfg> -P render_previews.cmake
 file(MAKE_DIRECTORY ${DIST_DIR}/preview ${DIST_DIR}/sheets)
@@ -50,4 +50,12 @@ if(EXISTS ${MODULE_DIR}/cabin_sound.so)
 endif()
 
 list(LENGTH modules count)
+# About twenty seconds of the twin panel, from engine start to cruise with the
+# cabin sound switched on, as a film with its sound.
+execute_process(COMMAND ${GAUGEVIEW} film flight ${PANEL} --modules ${MODULE_DIR}
+                        -o ${DIST_DIR}/preview/flight.webm
+                RESULT_VARIABLE failed ERROR_VARIABLE film_said)
+if(failed)
+  message(FATAL_ERROR "gaugeview could not film ${PANEL}: ${film_said}")
+endif()
 message(STATUS "Drew ${count} gauge previews and proof sheets, ${DIST_DIR}/panel.png and ${DIST_DIR}/panel-night.png")

@@ -13,26 +13,24 @@ namespace {
 
 struct ServeCommandOptions {
     std::vector<std::string> panel;  // PANEL.cfg, or modules
-    live::ServeOptions serve{.config = {},
-                             .modules = {},
-                             .window = 0,
-                             .module_folder = kBuiltModuleFolder,
-                             .settings = {},
-                             .scenario = {},
-                             .loop = false,
-                             .night = false,
-                             .bind = live::kDefaultBind,
-                             .port = live::kDefaultPort};
+    live::ServeOptions serve{
+        .panel = {.config = {}, .modules = {}, .window = 0, .module_folder = kBuiltModuleFolder},
+        .settings = {},
+        .scenario = {},
+        .loop = false,
+        .night = false,
+        .bind = live::kDefaultBind,
+        .port = live::kDefaultPort};
 };
 
 void run_serve(ServeCommandOptions options) {
     live::ServeOptions& serve = options.serve;
     if (options.panel.empty()) {
-        serve.config = kTwinPanelConfig;
+        serve.panel.config = kTwinPanelConfig;
     } else if (options.panel.size() == 1 && options.panel.front().ends_with(".cfg")) {
-        serve.config = options.panel.front();
+        serve.panel.config = options.panel.front();
     } else {
-        serve.modules = options.panel;
+        serve.panel.modules = options.panel;
     }
     live::serve_panel(
         serve,
@@ -62,9 +60,10 @@ Runner add_serve_command(CLI::App& app) {
                         "Play a scenario file, or an example by name (cruise, engine_start...)");
     command->add_flag("--loop", options->serve.loop, "Play the scenario over and over");
     command->add_flag("--night", options->serve.night, "Start with night lighting");
-    command->add_option("--window", options->serve.window, "The [WindowNN] section to run (0)")
+    command
+        ->add_option("--window", options->serve.panel.window, "The [WindowNN] section to run (0)")
         ->check(CLI::Range(0, 99));
-    command->add_option("--modules", options->serve.module_folder,
+    command->add_option("--modules", options->serve.panel.module_folder,
                         "Where module names are looked up");
     return [command, options] {
         if (*command) run_serve(*options);

@@ -1,11 +1,8 @@
 #include "sound_recording.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <bit>
 #include <cerrno>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -14,6 +11,7 @@
 #include "host/host_error.h"
 #include "platform/mixer.h"
 #include "platform/sound_clock.h"
+#include "progress.h"
 
 namespace gaugeview {
 namespace {
@@ -22,9 +20,6 @@ constexpr std::uint16_t kBitsPerSample = 16;
 constexpr std::uint32_t kFrameBytes = platform::kMixChannels * kBitsPerSample / 8;
 // Rendered and written a second at a time.
 constexpr std::uint64_t kFramesAWrite = kRecordRate;
-// Progress is shown once a recording has taken this long, and then as often.
-constexpr auto kProgressAfter = std::chrono::seconds(1);
-constexpr auto kProgressEvery = std::chrono::milliseconds(250);
 
 constexpr sounds::PcmFormat kFormat = {
     .channels = static_cast<std::uint16_t>(platform::kMixChannels),
@@ -36,40 +31,6 @@ std::string number(double value) {
     std::snprintf(text, sizeof(text), "%g", value);
     return text;
 }
-
-// How far a long recording has come, on one line of a terminal.
-class Progress {
-  public:
-    explicit Progress(std::uint64_t frames)
-        : frames_(frames), shown_(isatty(STDERR_FILENO) == 1), start_(Clock::now()) {}
-    ~Progress() {
-        if (drawn_) std::fprintf(stderr, "\r%*s\r", kLineWidth, "");
-    }
-    Progress(const Progress&) = delete;
-    Progress& operator=(const Progress&) = delete;
-
-    void update(std::uint64_t done) {
-        if (!shown_) return;
-        const auto now = Clock::now();
-        if (now - start_ < kProgressAfter || (drawn_ && now - last_ < kProgressEvery)) return;
-        std::fprintf(stderr, "\rgaugeview: recording %llu of %llu s (%llu %%)",
-                     static_cast<unsigned long long>(done / kRecordRate),
-                     static_cast<unsigned long long>(frames_ / kRecordRate),
-                     static_cast<unsigned long long>(100 * done / frames_));
-        std::fflush(stderr);
-        drawn_ = true;
-        last_ = now;
-    }
-
-  private:
-    using Clock = std::chrono::steady_clock;
-    static constexpr int kLineWidth = 72;
-    std::uint64_t frames_;
-    bool shown_;
-    bool drawn_ = false;
-    Clock::time_point start_;
-    Clock::time_point last_;
-};
 
 void write_bytes(host::OutputFile& output, const void* bytes, std::size_t count) {
     if (std::fwrite(bytes, 1, count, output.stream()) != count) {
@@ -113,7 +74,7 @@ bool record_sound(host::OutputFile& output, std::uint64_t frames) {
     static_assert(std::endian::native == std::endian::little);
     std::vector<std::int16_t> samples(kFramesAWrite * platform::kMixChannels);
     bool heard = false;
-    Progress progress(frames);
+    Progress progress("recording", static_cast<double>(frames) / kRecordRate);
     for (std::uint64_t done = 0; done < frames;) {
         const std::uint64_t now = std::min(kFramesAWrite, frames - done);
         platform::mix_sound(samples.data(), now, kRecordRate);
@@ -121,7 +82,7 @@ bool record_sound(host::OutputFile& output, std::uint64_t frames) {
         for (std::size_t i = 0; i < count && !heard; ++i) heard = samples[i] != 0;
         write_bytes(output, samples.data(), count * sizeof(std::int16_t));
         done += now;
-        progress.update(done);
+        progress.update(static_cast<double>(done) / kRecordRate);
     }
     return heard;
 }

@@ -31,4 +31,9 @@ struct PanelFacts {
     bool reads(std::uint32_t token) const;
 };
 
+class LivePanel;
+
+// The facts of a started panel.
+PanelFacts facts_of(const LivePanel& panel);
+
 }  // namespace live

@@ -12,9 +12,8 @@
 #include "simulation.h"
 
 namespace live {
-namespace {
 
-std::unique_ptr<LivePanel> open_panel(const ServeOptions& options) {
+std::unique_ptr<LivePanel> open_panel(const PanelChoice& options) {
     if (!options.modules.empty()) {
         return std::make_unique<LivePanel>(options.modules, options.module_folder);
     }
@@ -42,8 +41,6 @@ Scenario load_scenario(const std::string& name_or_path, const PanelFacts& facts)
     return parse_scenario(text, name_or_path, facts);
 }
 
-}  // namespace
-
 const std::map<std::string, std::string_view>& example_scenarios() {
     static const std::map<std::string, std::string_view> examples = [] {
         std::map<std::string, std::string_view> found;
@@ -66,7 +63,7 @@ void serve_panel(const ServeOptions& options,
     }
     Exchange exchange;
     LiveStats stats;
-    Simulation simulation(open_panel(options), exchange, stats, example_scenarios());
+    Simulation simulation(open_panel(options.panel), exchange, stats, example_scenarios());
     for (const std::string& warning : simulation.warnings()) warn(warning);
     if (simulation.facts().gauges.empty()) warn("the panel has no gauge");
     SimulationOptions start{

@@ -4,17 +4,33 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace live {
 
-struct ServeOptions {
+// Which panel to run: a configuration's window, or modules side by side.
+struct PanelChoice {
     std::string config;                // a panel configuration, or
     std::vector<std::string> modules;  // modules side by side
     int window = 0;                    // the [WindowNN] section of the configuration
     std::string module_folder;
+};
+
+class LivePanel;
+struct PanelFacts;
+struct Scenario;
+
+// Opens the panel chosen; throws host::Error for one that cannot be used.
+std::unique_ptr<LivePanel> open_panel(const PanelChoice& choice);
+// A scenario file, or an example built into the program by name, read against
+// the panel; throws host::Error naming the scenario and the line.
+Scenario load_scenario(const std::string& name_or_path, const PanelFacts& facts);
+
+struct ServeOptions {
+    PanelChoice panel;
     std::vector<std::string> settings;  // TOKEN=VALUE or NAME=VALUE, before the gauges start
     std::string scenario;               // a scenario file, or an example's name, played at once
     bool loop = false;

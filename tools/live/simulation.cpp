@@ -18,9 +18,7 @@ using nlohmann::json;
 using Clock = std::chrono::steady_clock;
 
 constexpr auto kTickPeriod = std::chrono::nanoseconds(1000000000 / kTicksPerSecond);
-constexpr double kTickSeconds = 1.0 / kTicksPerSecond;
 // The token the host counts its updates in.
-constexpr std::uint32_t kTicksToken = 1;
 // Further behind than this, the sound starts again from now rather than
 // catching up in a burst.
 constexpr auto kSoundCatchUpLimit = std::chrono::milliseconds(500);
@@ -29,19 +27,6 @@ constexpr int kTicksCatchUpLimit = 4;
 
 std::string dump(const json& value) {
     return value.dump(-1, ' ', false, json::error_handler_t::replace);
-}
-
-PanelFacts facts_of(const LivePanel& panel) {
-    PanelFacts facts{.size = panel.size(), .gauges = {}, .tokens = panel.tokens_read()};
-    for (const LiveGauge& placed : panel.gauges()) {
-        facts.gauges.push_back(GaugeFacts{.module = placed.module,
-                                          .name = placed.gauge->name(),
-                                          .x = placed.x,
-                                          .y = placed.y,
-                                          .drawn = placed.drawn,
-                                          .face = placed.gauge->face_size()});
-    }
-    return facts;
 }
 
 // A gauge's tooltip and click areas in panel pixels.
@@ -221,14 +206,7 @@ void Simulation::run() {
 void Simulation::tick() {
     const std::uint64_t cpu_start = thread_cpu_ns();
     ++tick_;
-    const ScenarioPlayer::Step step = player_.advance(kTickSeconds);
-    for (const ScenarioPlayer::Setting& setting : step.settings) {
-        host::variables().set(setting.token, setting.value);
-    }
-    for (const ScenarioClick& click : step.clicks)
-        panel_->click_face(click.gauge, click.x, click.y);
-    host::variables().set(kTicksToken, static_cast<double>(tick_));
-    panel_->tick();
+    tick_panel(*panel_, player_, tick_);
     draw_and_publish(false);
     publish_values();
     publish_state();

@@ -19,11 +19,11 @@
 #include "live_panel.h"
 #include "live_stats.h"
 #include "panel_facts.h"
+#include "panel_tick.h"
 #include "scenario.h"
 
 namespace live {
 
-inline constexpr int kTicksPerSecond = 18;
 inline constexpr std::uint32_t kSoundRate = 44100;
 inline constexpr std::uint32_t kSoundChannels = 2;
 inline constexpr std::uint32_t kSoundChunkFrames = kSoundRate / 50;  // 20 ms

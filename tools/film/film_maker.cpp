@@ -1,0 +1,75 @@
+#include "tools/film/film_maker.h"
+
+#include <chrono>
+#include <cmath>
+#include <vector>
+
+#include "host/host_error.h"
+#include "host/variables/variable_store.h"
+#include "panel_tick.h"
+#include "platform/mixer.h"
+#include "platform/sound_clock.h"
+
+namespace film {
+namespace {
+
+constexpr int kSamplesPerFrame = kSampleRate / kFramesPerSecond;
+static_assert(kSamplesPerFrame * kFramesPerSecond == kSampleRate);
+static_assert(platform::kMixChannels == kSoundChannels);
+
+// Tick n falls at n / 18 s and frame k at k / 30 s: the ticks due by frame k
+// are those with 30 n <= 18 k.
+bool tick_due(std::uint64_t tick, std::int64_t frame) {
+    return static_cast<std::int64_t>(tick) * kFramesPerSecond <= frame * live::kTicksPerSecond;
+}
+
+// The variables at the scenario's first values, the needles at rest there.
+void start_at_first_values(live::LivePanel& panel, const live::Scenario& scenario) {
+    for (const live::Track& track : scenario.tracks) {
+        host::variables().set(track.token, track.value_at(0.0));
+    }
+    for (const live::LiveGauge& placed : panel.gauges()) placed.gauge->settle();
+}
+
+}  // namespace
+
+std::int64_t frames_of(double seconds) {
+    return static_cast<std::int64_t>(std::llround(seconds * kFramesPerSecond));
+}
+
+FilmFigures make_film(live::LivePanel& panel, const live::Scenario& scenario,
+                      host::Lighting lighting, WebmWriter& writer, const FilmHooks& hooks) {
+    const auto started = std::chrono::steady_clock::now();
+    platform::use_manual_sound_clock();
+    start_at_first_values(panel, scenario);
+    live::ScenarioPlayer player;
+    player.load(scenario);
+    player.play();
+
+    const std::int64_t frames = frames_of(scenario.length);
+    host::Canvas picture;
+    std::vector<std::int16_t> sound(static_cast<std::size_t>(kSamplesPerFrame) * kSoundChannels);
+    std::uint64_t next_tick = 1;
+    for (std::int64_t frame = 0; frame < frames; ++frame) {
+        for (; tick_due(next_tick, frame); ++next_tick) {
+            live::tick_panel(panel, player, next_tick);
+        }
+        panel.draw(picture, lighting);
+        if (hooks.picture) hooks.picture(frame, picture);
+        writer.add_frame(picture);
+        platform::mix_sound(sound.data(), kSamplesPerFrame, kSampleRate);
+        writer.add_sound(sound);
+        if (hooks.progress) {
+            hooks.progress(static_cast<double>(frame + 1) / kFramesPerSecond,
+                           static_cast<double>(frames) / kFramesPerSecond);
+        }
+    }
+    writer.finish();
+    return FilmFigures{
+        .frames = frames,
+        .seconds = static_cast<double>(frames) / kFramesPerSecond,
+        .encoding_seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count()};
+}
+
+}  // namespace film

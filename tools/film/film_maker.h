@@ -1,0 +1,47 @@
+// A film of a panel played through a scenario: pictures at the film's
+// frame rate, the gauges updated at the host's own tick between them (so
+// needles move at their speed limits), the scenario's settings and clicks
+// applied at the ticks they fall in, and the sounds the gauges play mixed
+// into the sound track in step with the pictures.
+//
+// The film's time is the scenario's alone, not the clock on the wall: the
+// same scenario makes the same film however fast the machine encodes it.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "host/drawing/placement.h"
+#include "live_panel.h"
+#include "scenario.h"
+#include "tools/film/webm_writer.h"
+
+namespace film {
+
+inline constexpr int kFramesPerSecond = 30;
+inline constexpr int kSampleRate = 48000;
+
+struct FilmHooks {
+    // Each picture as the host drew it, before it is encoded.
+    std::function<void(std::int64_t frame, const host::Canvas& picture)> picture;
+    // How far the film has come, in seconds of film.
+    std::function<void(double done, double total)> progress;
+};
+
+struct FilmFigures {
+    std::int64_t frames = 0;
+    double seconds = 0.0;           // of film
+    double encoding_seconds = 0.0;  // on the wall, drawing and encoding
+};
+
+// The frames a film of `seconds` holds: one every 1/30 s from its start.
+std::int64_t frames_of(double seconds);
+
+// Plays the scenario through the started panel from its start and writes
+// the film; the panel's variables take the scenario's first values before
+// the first picture, and its needles rest there. Takes the sound clock in
+// hand. Throws host::Error when the film cannot be written.
+FilmFigures make_film(live::LivePanel& panel, const live::Scenario& scenario,
+                      host::Lighting lighting, WebmWriter& writer, const FilmHooks& hooks = {});
+
+}  // namespace film
