@@ -28,8 +28,9 @@ cairo_matrix_t matrix_of(const host::Affine& m) {
 
 }  // namespace
 
-CairoReplica::CairoReplica(int width, int height, host::Rgb background)
+CairoReplica::CairoReplica(int width, int height, host::Pixel background, cairo_filter_t filter)
     : background_(background),
+      filter_(filter),
       target_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height)),
       cr_(cairo_create(target_)) {}
 
@@ -66,7 +67,7 @@ cairo_pattern_t* CairoReplica::pattern_for(const host::Texture& texture,
     cairo_matrix_t canvas_to_picture = matrix_of(to_canvas);
     cairo_matrix_invert(&canvas_to_picture);
     cairo_pattern_set_matrix(pattern, &canvas_to_picture);
-    cairo_pattern_set_filter(pattern, CAIRO_FILTER_GOOD);
+    cairo_pattern_set_filter(pattern, filter_);
     cairo_pattern_set_extend(pattern, CAIRO_EXTEND_NONE);
     return pattern;
 }
@@ -92,8 +93,9 @@ void CairoReplica::add(const std::vector<PlacedPicture>& pictures) {
 
 void CairoReplica::draw() {
     cairo_set_operator(cr_, CAIRO_OPERATOR_SOURCE);
-    cairo_set_source_rgb(cr_, background_.r / kChannelMax, background_.g / kChannelMax,
-                         background_.b / kChannelMax);
+    cairo_set_source_rgb(cr_, host::red_of(background_) / kChannelMax,
+                         host::green_of(background_) / kChannelMax,
+                         host::blue_of(background_) / kChannelMax);
     cairo_paint(cr_);
     cairo_set_operator(cr_, CAIRO_OPERATOR_OVER);
     for (const Layer& layer : layers_) {

@@ -1,6 +1,7 @@
-// The same pictures composited by cairo: each drawn through the map the host
-// draws it with, filtered with cairo's GOOD filter, the sprite's card seen
-// through its window. What the host's drawing is measured against.
+// The same pictures composited by cairo, every frame drawn from nothing:
+// each drawn through the map the host draws it with, filtered with the
+// filter given, the sprite's card seen through its window. What the host's
+// drawing is measured against.
 #pragma once
 
 #include <cairo.h>
@@ -15,7 +16,7 @@ namespace bench {
 
 class CairoReplica {
   public:
-    CairoReplica(int width, int height, host::Rgb background);
+    CairoReplica(int width, int height, host::Pixel background, cairo_filter_t filter);
     ~CairoReplica();
     CairoReplica(const CairoReplica&) = delete;
     CairoReplica& operator=(const CairoReplica&) = delete;
@@ -37,7 +38,8 @@ class CairoReplica {
     cairo_surface_t* surface_of(const host::Texture& texture);
     cairo_pattern_t* pattern_for(const host::Texture& texture, const host::Affine& to_canvas);
 
-    host::Rgb background_;
+    host::Pixel background_;
+    cairo_filter_t filter_;
     cairo_surface_t* target_;
     cairo_t* cr_;
     std::map<const host::Texture*, cairo_surface_t*> surfaces_;

@@ -3,57 +3,76 @@
 #include "host/drawing/element_maps.h"
 
 namespace bench {
+namespace {
 
-std::vector<PlacedPicture> placed_pictures(const host::Gauge& gauge,
-                                           const host::Placement& placement) {
-    std::vector<PlacedPicture> pictures;
-    for (ELEMENT_HEADER* element : gauge.elements()) {
-        const host::ElementState* state = gauge.element_state(element);
-        if (state == nullptr) continue;
+// The picture through the map: at full size, or as the host reduced it.
+PlacedPicture picture_through(host::TextureLevels& levels, const host::Affine& map,
+                              Pictures pictures) {
+    if (pictures == Pictures::full_size) return {.picture = &levels.full(), .to_canvas = map};
+    if (const auto flat = levels.flat(map)) {
+        return {.picture = flat->texture,
+                .to_canvas = host::Affine{.tx = double(flat->left), .ty = double(flat->top)}};
+    }
+    host::Affine level_map;
+    const host::Texture& level = levels.level_for(map, &level_map);
+    return {.picture = &level, .to_canvas = level_map};
+}
+
+}  // namespace
+
+std::vector<PlacedPicture> placed_pictures(host::Gauge& gauge, const host::Placement& placement,
+                                           Pictures pictures) {
+    std::vector<PlacedPicture> placed;
+    host::GaugeState& state = gauge.state();
+    for (std::size_t i = 0; i < state.elements.size(); ++i) {
+        ELEMENT_HEADER* element = state.elements[i];
+        host::ElementState& element_state = state.states[i];
+        auto& images = element_state.images;
         switch (element->kind) {
             case ELEMENT_STATIC_IMAGE_KIND:
-                if (!state->images.empty() && !state->images[0].empty()) {
-                    pictures.push_back(
-                        {.picture = &state->images[0].full(),
-                         .to_canvas = host::placed_at(element->position, placement)});
+                if (!images.empty() && !images[0].empty()) {
+                    placed.push_back(picture_through(
+                        images[0], host::placed_at(element->position, placement), pictures));
                 }
                 break;
-            case ELEMENT_ICON_KIND:
-                if (state->frame >= 0 &&
-                    static_cast<std::size_t>(state->frame) < state->images.size() &&
-                    !state->images[state->frame].empty()) {
-                    pictures.push_back(
-                        {.picture = &state->images[state->frame].full(),
-                         .to_canvas = host::placed_at(element->position, placement)});
+            case ELEMENT_ICON_KIND: {
+                const int frame = element_state.frame;
+                if (frame >= 0 && static_cast<std::size_t>(frame) < images.size() &&
+                    !images[frame].empty()) {
+                    placed.push_back(picture_through(
+                        images[frame], host::placed_at(element->position, placement), pictures));
                 }
                 break;
+            }
             case ELEMENT_NEEDLE_KIND:
-                if (!state->images.empty() && !state->images[0].empty() && state->needle_angle) {
+                if (!images.empty() && !images[0].empty() && element_state.needle_angle) {
                     const auto& needle = *reinterpret_cast<const ELEMENT_NEEDLE*>(element);
-                    pictures.push_back(
-                        {.picture = &state->images[0].full(),
-                         .to_canvas = host::needle_map(needle, *state->needle_angle, placement)});
+                    placed.push_back(picture_through(
+                        images[0], host::needle_map(needle, *element_state.needle_angle, placement),
+                        pictures));
                 }
                 break;
             case ELEMENT_SPRITE_KIND:
-                if (state->images.size() == 2 && !state->images[0].empty()) {
+                if (images.size() == 2 && !images[0].empty()) {
                     const auto& sprite = *reinterpret_cast<const ELEMENT_SPRITE*>(element);
-                    const host::Texture& card = state->images[0].full();
-                    PlacedPicture picture{
-                        .picture = &card,
-                        .to_canvas = host::card_map(sprite, *state, card, placement)};
-                    if (!state->images[1].empty()) {
-                        picture.window = &state->images[1].full();
-                        picture.window_to_canvas = host::placed_at(element->position, placement);
+                    PlacedPicture card = picture_through(
+                        images[0],
+                        host::card_map(sprite, element_state, images[0].full(), placement),
+                        pictures);
+                    if (!images[1].empty()) {
+                        const PlacedPicture window = picture_through(
+                            images[1], host::placed_at(element->position, placement), pictures);
+                        card.window = window.picture;
+                        card.window_to_canvas = window.to_canvas;
                     }
-                    pictures.push_back(picture);
+                    placed.push_back(card);
                 }
                 break;
             default:
                 break;
         }
     }
-    return pictures;
+    return placed;
 }
 
 }  // namespace bench

@@ -1,6 +1,6 @@
 // Where the host puts each element's picture on the canvas: the host's own
-// maps (host/element_maps.h) applied to the records and the host's state,
-// so that a second renderer can draw exactly what the host draws.
+// maps (host/drawing/element_maps.h) applied to the records and the host's
+// state, so that a second renderer can draw exactly what the host draws.
 #pragma once
 
 #include <vector>
@@ -19,8 +19,18 @@ struct PlacedPicture {
     host::Affine window_to_canvas;
 };
 
+enum class Pictures {
+    // Each picture at its full size, through the map the element gives it.
+    full_size,
+    // Each picture as the host reads it for the map it is drawn through,
+    // reduced once: a picture that only scales and shifts as resampled to
+    // its place (then laid pixel on pixel), a turned one as the reduced copy
+    // nearest in size.
+    reduced,
+};
+
 // The pictures of the gauge as its next draw puts them, in drawing order.
-std::vector<PlacedPicture> placed_pictures(const host::Gauge& gauge,
-                                           const host::Placement& placement);
+std::vector<PlacedPicture> placed_pictures(host::Gauge& gauge, const host::Placement& placement,
+                                           Pictures pictures);
 
 }  // namespace bench

@@ -8,19 +8,6 @@
 namespace host {
 namespace {
 
-// A texture of this size, every pixel transparent.
-Texture blank_texture(int width, int height) {
-    Texture texture{.width = width, .height = height, .padded = {}, .runs = {}, .cover = {}};
-    texture.padded.assign(static_cast<std::size_t>(texture.stride()) * (height + 2), kTransparent);
-    return texture;
-}
-
-void find_texture_runs(Texture& texture) {
-    if (texture.empty()) return;
-    texture.runs = find_runs(texture.row(0), texture.width, texture.height, texture.stride());
-    texture.cover = bounds_of(texture.runs);
-}
-
 Pixel texel_of(Rgb colour, bool transparent_black) {
     const Pixel texel = make_pixel(colour.r, colour.g, colour.b);
     const bool keyed = transparent_black && texel == make_pixel(0, 0, 0);
@@ -42,8 +29,20 @@ Pixel mean_of_four(Pixel a, Pixel b, Pixel c, Pixel d) {
 
 }  // namespace
 
+Texture transparent_texture(int width, int height) {
+    Texture texture{.width = width, .height = height, .padded = {}, .runs = {}, .cover = {}};
+    texture.padded.assign(static_cast<std::size_t>(texture.stride()) * (height + 2), kTransparent);
+    return texture;
+}
+
+void find_texture_runs(Texture& texture) {
+    if (texture.empty()) return;
+    texture.runs = find_runs(texture.row(0), texture.width, texture.height, texture.stride());
+    texture.cover = bounds_of(texture.runs);
+}
+
 Texture make_texture(const Bitmap& bitmap, bool transparent_black) {
-    Texture texture = blank_texture(bitmap.width, bitmap.height);
+    Texture texture = transparent_texture(bitmap.width, bitmap.height);
     const int width =
         bitmap.width;  // held apart from the pixels written, so loops can be vectorised
     for (int y = 0; y < bitmap.height; ++y) {
@@ -59,7 +58,7 @@ std::optional<Texture> read_texture(std::span<const std::uint8_t> bytes, bool tr
                                     std::string* error) {
     const std::optional<BitmapLayout> layout = read_bitmap_layout(bytes, error);
     if (!layout) return std::nullopt;
-    Texture texture = blank_texture(layout->width, layout->height);
+    Texture texture = transparent_texture(layout->width, layout->height);
     const int width =
         layout->width;  // held apart from the pixels written, so loops can be vectorised
     const bool paletted = layout->bits_per_pixel == 8;
@@ -87,7 +86,7 @@ std::optional<Texture> read_texture(std::span<const std::uint8_t> bytes, bool tr
 }
 
 Texture half_size(const Texture& texture) {
-    Texture half = blank_texture((texture.width + 1) / 2, (texture.height + 1) / 2);
+    Texture half = transparent_texture((texture.width + 1) / 2, (texture.height + 1) / 2);
     const int width = half.width;  // held apart from the pixels written, so loops can be vectorised
     for (int y = 0; y < half.height; ++y) {
         // Pixels past an odd edge are the transparent border, so edges fade.

@@ -49,4 +49,9 @@ std::optional<Texture> read_texture(std::span<const std::uint8_t> bytes, bool tr
 // The texture reduced to half its size, each pixel the mean of up to four.
 Texture half_size(const Texture& texture);
 
+// A texture of this size, every pixel transparent, for pixels written by hand.
+Texture transparent_texture(int width, int height);
+// Finds the runs and the cover of a texture whose pixels were written by hand.
+void find_texture_runs(Texture& texture);
+
 }  // namespace host

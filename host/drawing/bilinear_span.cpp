@@ -47,15 +47,28 @@ bool processor_has_avx2() {
 }
 #endif
 
-void draw_bilinear_span(Pixel* out, int count, SpanSource source, SpanWalk walk,
+void draw_bilinear_rows_generic(std::span<const SpanRow> rows, SpanSource source,
+                                std::uint32_t brightness) {
+    for (const SpanRow& row : rows) {
+        draw_bilinear_span_generic(row.out, row.count, source, row.walk, brightness);
+    }
+}
+
+void draw_bilinear_rows(std::span<const SpanRow> rows, SpanSource source,
                         std::uint32_t brightness) {
 #if HOST_AVX2_SPANS
     if (processor_has_avx2()) {
-        draw_bilinear_span_avx2(out, count, source, walk, brightness);
+        draw_bilinear_rows_avx2(rows, source, brightness);
         return;
     }
 #endif
-    draw_bilinear_span_generic(out, count, source, walk, brightness);
+    draw_bilinear_rows_generic(rows, source, brightness);
+}
+
+void draw_bilinear_span(Pixel* out, int count, SpanSource source, SpanWalk walk,
+                        std::uint32_t brightness) {
+    const SpanRow row{.out = out, .count = count, .walk = walk};
+    draw_bilinear_rows(std::span<const SpanRow>(&row, 1), source, brightness);
 }
 
 }  // namespace host

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "host/bitmaps/canvas.h"
 
@@ -33,12 +34,24 @@ struct SpanSource {
 
 inline constexpr int kSpanFractionBits = 16;
 
-// Draws `count` pixels from `out` on, colours times brightness / 256 (256
-// keeps them as they are). Takes the eight-at-a-time build when it can.
+// One row of a picture's drawing: `count` pixels from `out` on.
+struct SpanRow {
+    Pixel* out;
+    int count;
+    SpanWalk walk;
+};
+
+// Draws the rows of one picture (every row's walk takes the same step),
+// colours times brightness / 256 (256 keeps them as they are). Takes the
+// eight-at-a-time build when it can.
+void draw_bilinear_rows(std::span<const SpanRow> rows, SpanSource source, std::uint32_t brightness);
+// One row.
 void draw_bilinear_span(Pixel* out, int count, SpanSource source, SpanWalk walk,
                         std::uint32_t brightness);
 
 // The one-pixel-at-a-time build.
+void draw_bilinear_rows_generic(std::span<const SpanRow> rows, SpanSource source,
+                                std::uint32_t brightness);
 void draw_bilinear_span_generic(Pixel* out, int count, SpanSource source, SpanWalk walk,
                                 std::uint32_t brightness);
 
@@ -47,6 +60,8 @@ void draw_bilinear_span_generic(Pixel* out, int count, SpanSource source, SpanWa
 bool processor_has_avx2();
 
 // The eight-at-a-time build; only where processor_has_avx2().
+void draw_bilinear_rows_avx2(std::span<const SpanRow> rows, SpanSource source,
+                             std::uint32_t brightness);
 void draw_bilinear_span_avx2(Pixel* out, int count, SpanSource source, SpanWalk walk,
                              std::uint32_t brightness);
 #endif

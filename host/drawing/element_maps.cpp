@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "host/drawing/trigonometry.h"
+
 namespace host {
 namespace {
 
@@ -27,10 +29,11 @@ Affine placed_at(PIXPOINT position, const Placement& p) {
 Affine needle_map(const ELEMENT_NEEDLE& needle, double direction, const Placement& p) {
     const PIXPOINT pivot = needle.header.pivot;
     const PIXPOINT tip = needle.needle_tip;
-    const double axis =
-        (tip.x == pivot.x && tip.y == pivot.y) ? 0.0 : std::atan2(tip.y - pivot.y, tip.x - pivot.x);
-    const double c = std::cos(direction - axis);
-    const double s = std::sin(direction - axis);
+    const double axis = (tip.x == pivot.x && tip.y == pivot.y)
+                            ? 0.0
+                            : plain_atan2(tip.y - pivot.y, tip.x - pivot.x);
+    const double c = plain_cos(direction - axis);
+    const double s = plain_sin(direction - axis);
     const double px = needle.header.position.x + kPixelCentre;
     const double py = needle.header.position.y + kPixelCentre;
     const double qx = pivot.x + kPixelCentre;
@@ -47,8 +50,8 @@ Affine card_map(const ELEMENT_SPRITE& sprite, const ElementState& state, const T
                 const Placement& p) {
     const double kx = card_reduction(sprite.texture_scale_x);
     const double ky = card_reduction(sprite.texture_scale_y);
-    const double c = std::cos(-state.sprite_turn);
-    const double s = std::sin(-state.sprite_turn);
+    const double c = plain_cos(-state.sprite_turn);
+    const double s = plain_sin(-state.sprite_turn);
     const double ox = sprite.header.pivot.x + kPixelCentre + state.sprite_shift_x;
     const double oy = sprite.header.pivot.y + kPixelCentre + state.sprite_shift_y;
     const double cx = card.width / 2.0;

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <optional>
 #include <span>
+#include <vector>
 
 #include "frame/abi.h"
 
@@ -14,6 +15,8 @@ namespace host {
 
 // Direction in radians in face-pixel coordinates (x right, y down), so a
 // growing angle turns clockwise on screen; 0 points right, -pi/2 points up.
+// Worked out with the host's own arc tangent (host/drawing/trigonometry.h),
+// the same on every build.
 double direction_to(PIXPOINT from, PIXPOINT to);
 
 // The shortest signed turn from one direction to another, in (-pi, pi].
@@ -33,5 +36,19 @@ std::optional<double> needle_direction(PIXPOINT position, std::span<const NONLIN
 // values by this angle sweeps over its dial, never across the gap in it.
 std::optional<double> needle_travel_angle(PIXPOINT position, std::span<const NONLINEARITY> table,
                                           double value);
+
+// A needle's table as its travel, worked out once: each row's direction
+// along the travel (row 0's direction, then each row's following the one
+// before by the shorter turn) and the turn from each row to the next.
+struct NeedleTravel {
+    std::vector<double> angle;  // one a row
+    std::vector<double> turn;   // one a pair of consecutive rows
+};
+NeedleTravel needle_travel(PIXPOINT position, std::span<const NONLINEARITY> table);
+
+// needle_travel_angle() from the travel worked out before, without a
+// direction to work out: the same angle to the bit.
+std::optional<double> travel_angle(const NeedleTravel& travel, std::span<const NONLINEARITY> table,
+                                   double value);
 
 }  // namespace host

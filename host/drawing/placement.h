@@ -9,6 +9,7 @@ struct Placement {
     double y = 0.0;
     double scale_x = 1.0;
     double scale_y = 1.0;
+    friend bool operator==(const Placement&, const Placement&) = default;
 };
 
 // By day every element shows as painted; by night the luminous elements keep

@@ -42,17 +42,6 @@ std::vector<std::uint32_t> bitmap_ids(const ELEMENT_HEADER& element) {
     }
 }
 
-// Room for a sprite's card layer and window mask at the face's own size, so
-// that drawing it there, or smaller, allocates nothing.
-void make_room_for_sprite_layers(ElementState& element_state) {
-    if (element_state.images.size() < 2 || element_state.images[1].empty()) return;
-    const Texture& window = element_state.images[1].full();
-    // A box of whole canvas pixels around the window reaches a pixel further.
-    const std::size_t pixels = static_cast<std::size_t>(window.width + 1) * (window.height + 1);
-    element_state.card_layer.pixels.reserve(pixels);
-    element_state.window_mask.pixels.reserve(pixels);
-}
-
 void load_images(GaugeState& state, const ELEMENT_HEADER& element, ElementState& element_state) {
     const bool transparent = (element.image_flags & IMAGE_USE_TRANSPARENCY) != 0;
     element_state.image_ids = bitmap_ids(element);
@@ -64,13 +53,13 @@ void load_images(GaugeState& state, const ELEMENT_HEADER& element, ElementState&
         if (!texture) state.report(problem);
         element_state.images.emplace_back(texture ? std::move(*texture) : Texture{});
     }
-    if (element.kind == ELEMENT_SPRITE_KIND) make_room_for_sprite_layers(element_state);
 }
 
 // Where a needle rests before its first update: where the value 0 points.
 void put_at_rest(const ELEMENT_NEEDLE& needle, ElementState& element_state) {
-    element_state.needle_angle = needle_travel_angle(needle.header.position, table_of(needle), 0.0);
+    element_state.needle_angle = travel_angle(element_state.travel, table_of(needle), 0.0);
     element_state.needle_target = element_state.needle_angle;
+    element_state.target_value = 0.0;
 }
 
 double shown_by(MODULE_VAR& variable, ValueCallback callback) {
@@ -90,9 +79,13 @@ void update_needle(ELEMENT_NEEDLE& needle, ElementState& element_state,
     const double value =
         element_state.pinned.value_or(shown_by(needle.source_var, needle.callback));
     element_state.shown = value;
-    // Not-a-number leaves the needle where it was going.
-    if (auto target = needle_travel_angle(needle.header.position, table_of(needle), value)) {
-        element_state.needle_target = target;
+    // Not-a-number leaves the needle where it was going; the value it is
+    // already going to needs no new direction.
+    if (value != element_state.target_value) {
+        if (auto target = travel_angle(element_state.travel, table_of(needle), value)) {
+            element_state.needle_target = target;
+            element_state.target_value = value;
+        }
     }
     if (!element_state.needle_angle) element_state.needle_angle = element_state.needle_target;
     if (element_state.needle_angle && element_state.needle_target) {
@@ -142,6 +135,7 @@ void install_elements(GaugeState& state, ELEMENT_HEADER* face, ModuleHandle reso
     }
     state.resources = resources;
     state.face = face;
+    ++state.installs;
     std::vector<std::string> walk_problems;
     state.elements = drawing_order(face, &walk_problems);
     for (const std::string& problem : walk_problems) state.report(problem);
@@ -163,6 +157,7 @@ void install_elements(GaugeState& state, ELEMENT_HEADER* face, ModuleHandle reso
                 state.report("needle with bitmap " + std::to_string(element->bitmap_id) +
                              " has no nonlinearity table; it is not drawn");
             }
+            element_state.travel = needle_travel(needle.header.position, table_of(needle));
             put_at_rest(needle, element_state);
         }
     }
@@ -219,6 +214,7 @@ void kill_elements(GaugeState& state) {
     }
     state.elements.clear();
     state.states.clear();
+    state.layer = KeptLayer{};
     state.face = nullptr;
     state.face_record = FACE_IMAGE_RECORD{};
     state.installed = false;

@@ -103,8 +103,11 @@ void Gauge::generate(std::uint32_t phase) {
 }
 
 void Gauge::draw(Canvas& canvas, const Placement& placement, Lighting lighting) {
-    const DrawTarget target{
-        .canvas = &canvas, .placement = placement, .lighting = lighting, .only = nullptr};
+    draw(DrawTarget{
+        .canvas = &canvas, .placement = placement, .lighting = lighting, .only = nullptr});
+}
+
+void Gauge::draw(const DrawTarget& target) {
     RoutineScope scope(*state_);
     state_->draw_target = &target;
     header().draw_routine();

@@ -56,6 +56,9 @@ class Gauge {
     void update();
     void generate(std::uint32_t phase = kGeneratePhase);
     void draw(Canvas& canvas, const Placement& placement = {}, Lighting lighting = Lighting::day);
+    // The draw routine onto a target as given: how a frame draws each gauge's
+    // part of it (host/gauge/frame_drawing.h).
+    void draw(const DrawTarget& target);
     void kill();
 
     // install, initialize, then settle().
@@ -93,6 +96,9 @@ class Gauge {
     std::set<std::uint32_t> tokens_read() const;
     // What the host noticed about the module's records and calls.
     const std::vector<std::string>& problems() const { return state_->problems; }
+    // Everything the host keeps for the gauge: its elements' states, its kept layer.
+    GaugeState& state() { return *state_; }
+    const GaugeState& state() const { return *state_; }
 
     // The mouse. Points are canvas pixels of the gauge drawn with `placement`.
     const MOUSERECT* mouse_list() const { return state_->mouse.list; }

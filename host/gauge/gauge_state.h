@@ -13,6 +13,7 @@
 
 #include "frame/abi.h"
 #include "host/drawing/element_state.h"
+#include "host/drawing/kept_layer.h"
 #include "host/drawing/placement.h"
 
 namespace host {
@@ -30,12 +31,18 @@ struct GaugeState {
     ModuleHandle resources = nullptr;
     ELEMENT_HEADER* face = nullptr;
     std::vector<ELEMENT_HEADER*> elements;  // in drawing order
+    std::uint64_t installs = 0;             // trees installed so far: this one's number
     std::vector<ElementState> states;       // states[i] is what the host keeps for elements[i]
     FACE_IMAGE_RECORD face_record{};
     MouseState mouse;
     std::set<const MODULE_VAR*> bound_variables;
     std::vector<std::string> problems;
     const DrawTarget* draw_target = nullptr;
+    // How many times element_list_plot has drawn the tree: a frame checks
+    // that the draw routine drew.
+    std::uint64_t plots = 0;
+    // The face and the still elements above it, composited for the frames.
+    KeptLayer layer;
 
     // Null when the element is not in the installed tree.
     ElementState* state_of(const ELEMENT_HEADER* element);

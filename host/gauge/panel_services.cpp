@@ -105,8 +105,10 @@ std::uint32_t GAUGE_CALL element_list_plot(ELEMENT_HEADER* face) {
     GaugeState* state = installed_gauge_of(face, "element_list_plot");
     if (state == nullptr) return kRefused;
     return guarded(state, "element_list_plot", [&] {
-        if (state->draw_target != nullptr)
+        if (state->draw_target != nullptr) {
             draw_elements(state->elements, state->states, *state->draw_target);
+            ++state->plots;
+        }
         return kDone;
     });
 }

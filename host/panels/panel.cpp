@@ -88,26 +88,48 @@ Size Panel::size() const {
     return reach;
 }
 
-Canvas Panel::draw(Lighting lighting, double scale) {
-    const Size panel = size();
+Pixel Panel::background(Lighting lighting) const {
     // The panel itself is not luminous: by night it is dimmed like a face.
-    const Rgb background = window_.background.value_or(kPanelBackground);
+    const Rgb colour = window_.background.value_or(kPanelBackground);
     const std::uint32_t light = lighting == Lighting::night ? kNightBrightness : kFullBrightness;
-    Canvas canvas(
-        static_cast<int>(std::lround(panel.width * scale)),
-        static_cast<int>(std::lround(panel.height * scale)),
-        make_pixel(background.r * light / kFullBrightness, background.g * light / kFullBrightness,
-                   background.b * light / kFullBrightness));
+    return make_pixel(colour.r * light / kFullBrightness, colour.g * light / kFullBrightness,
+                      colour.b * light / kFullBrightness);
+}
+
+void Panel::place_gauges(double scale) {
+    placed_.clear();
     for (Placed& placed : gauges_) {
         const Size drawn{static_cast<int>(std::lround(placed.drawn.width * scale)),
                          static_cast<int>(std::lround(placed.drawn.height * scale))};
-        placed.gauge->generate();
-        placed.gauge->draw(
-            canvas,
-            placed.gauge->placement_for(placed.config.x * scale, placed.config.y * scale, drawn),
-            lighting);
+        placed_.push_back(
+            PlacedGauge{.gauge = placed.gauge.get(),
+                        .placement = placed.gauge->placement_for(placed.config.x * scale,
+                                                                 placed.config.y * scale, drawn)});
     }
+}
+
+Canvas Panel::draw(Lighting lighting, double scale) {
+    const Size panel = size();
+    Canvas canvas(static_cast<int>(std::lround(panel.width * scale)),
+                  static_cast<int>(std::lround(panel.height * scale)));
+    for (Placed& placed : gauges_) placed.gauge->generate();
+    place_gauges(scale);
+    FrameDrawer whole;
+    whole.draw_full(canvas, placed_, background(lighting), lighting);
     return canvas;
+}
+
+const std::vector<Rect>& Panel::frame(Lighting lighting, double scale) {
+    const Size panel = size();
+    const int width = static_cast<int>(std::lround(panel.width * scale));
+    const int height = static_cast<int>(std::lround(panel.height * scale));
+    if (canvas_.width != width || canvas_.height != height) canvas_ = Canvas(width, height);
+    for (Placed& placed : gauges_) {
+        placed.gauge->update();
+        placed.gauge->generate();
+    }
+    place_gauges(scale);
+    return frames_.draw(canvas_, placed_, background(lighting), lighting);
 }
 
 }  // namespace host

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "host/bitmaps/canvas.h"
+#include "host/bitmaps/rect.h"
+#include "host/gauge/frame_drawing.h"
 #include "host/gauge/gauge.h"
 #include "host/panels/panel_config.h"
 
@@ -36,6 +38,16 @@ class Panel {
     // The window, every gauge drawn at its place, at `scale` panel pixels a pixel.
     Canvas draw(Lighting lighting, double scale = 1.0);
 
+    // The next frame of the running panel, once per frame: every gauge
+    // updated and generated, then what changed since the last frame drawn
+    // onto canvas() (all of it at the first frame, and after the light or
+    // the scale changed). Returns the rectangles redrawn, in canvas pixels
+    // (panel pixels at scale 1), none overlapping another: empty when
+    // nothing changed. Their pixels are those of draw() for the same state.
+    const std::vector<Rect>& frame(Lighting lighting, double scale = 1.0);
+    // What the frames are drawn onto (empty before the first frame).
+    const Canvas& canvas() const { return canvas_; }
+
     Size size() const;
     const std::vector<std::string>& warnings() const { return warnings_; }
     // The tokens of the variables the panel's gauges read (Gauge::tokens_read).
@@ -48,10 +60,17 @@ class Panel {
         Size drawn;  // known after install
     };
 
+    // The gauges at their places on a canvas of `scale` panel pixels a pixel.
+    void place_gauges(double scale);
+    Pixel background(Lighting lighting) const;
+
     PanelWindow window_;
     std::string name_;
     std::vector<Placed> gauges_;
     std::vector<std::string> warnings_;
+    std::vector<PlacedGauge> placed_;
+    Canvas canvas_;
+    FrameDrawer frames_;
 };
 
 }  // namespace host

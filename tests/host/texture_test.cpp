@@ -6,7 +6,9 @@
 
 #include <ostream>
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -200,60 +202,118 @@ TEST(PixelRuns, CoverEveryPixelThatCoversAnythingOnceByItsCoverage) {
     }
 }
 
-// A 6 x 5 layer of every kind of coverage.
-host::Canvas layer() {
-    host::Canvas layer(6, 5);
-    for (int y = 0; y < layer.height; ++y) {
-        for (int x = 0; x < layer.width; ++x) {
-            const std::uint32_t alpha = (x * 61 + y * 37) % 256;
-            const std::uint32_t colour = alpha * (x + 1) / 7;  // never above its alpha
-            layer.at(x, y) = host::make_pixel(colour, alpha / 2, alpha - colour / 3, alpha);
+// A picture drawn through a map that turns it, one that only scales and
+// shifts it (drawn resampled), and one pixel on pixel.
+const host::Affine kMaps[] = {
+    {.xx = 0.8, .xy = -0.6, .tx = 6.3, .yx = 0.6, .yy = 0.8, .ty = -0.4},
+    {.xx = 1.3, .xy = 0.0, .tx = 0.7, .yx = 0.0, .yy = 0.9, .ty = 1.2},
+    {.xx = 1.0, .xy = 0.0, .tx = 3.0, .yx = 0.0, .yy = 1.0, .ty = 2.0},
+};
+
+// Clips: the whole canvas, a rectangle inside it, one past its corner.
+const host::Rect kClips[] = {{0, 0, kCanvasWidth, kCanvasHeight}, {3, 2, 8, 6}, {-4, -4, 2, 30}};
+
+// A mask of every share from 0 to 255 in places, with transparent corners.
+host::Texture mask_texture() {
+    host::Texture mask = host::transparent_texture(10, 8);
+    for (int y = 0; y < mask.height; ++y) {
+        for (int x = 0; x < mask.width; ++x) {
+            if ((x < 2 || x > 7) && (y < 2 || y > 5)) continue;
+            const std::uint32_t share = (x * 53 + y * 31) % 256;
+            mask.padded[static_cast<std::size_t>(y + 1) * mask.stride() + x + 1] =
+                host::make_pixel(share, share / 2, share / 3, share);
         }
     }
-    return layer;
+    host::find_texture_runs(mask);
+    return mask;
 }
 
-TEST(Layers, CompositeOverTheCanvasWhereverTheyLie) {
-    for (const PlacedCase& place : kPlaces) {
-        for (std::uint32_t brightness : {host::kFullBrightness, kDimmed}) {
-            SCOPED_TRACE(std::string(place.name) + " at brightness " + std::to_string(brightness));
-            const host::Canvas top = layer();
-            host::Canvas canvas = patterned_canvas();
-            host::Canvas expected = canvas;
-            for (int y = 0; y < top.height; ++y) {
-                for (int x = 0; x < top.width; ++x) {
-                    const int cx = place.left + x, cy = place.top + y;
-                    if (cx < 0 || cy < 0 || cx >= kCanvasWidth || cy >= kCanvasHeight) continue;
-                    Pixel s = top.at(x, y);
-                    if (brightness < host::kFullBrightness) s = dimmed(s, brightness);
-                    expected.at(cx, cy) = over(expected.at(cx, cy), s);
+TEST(ThroughAMask, EachSampleIsScaledByTheMasksShareThenLaidOver) {
+    const host::Texture mask = mask_texture();
+    const host::FlatPicture through{.texture = &mask, .left = 2, .top = 1};
+    for (std::size_t m = 0; m < std::size(kMaps); ++m) {
+        for (const host::Rect& clip : kClips) {
+            for (std::uint32_t brightness : {host::kFullBrightness, kDimmed}) {
+                SCOPED_TRACE("map " + std::to_string(m) + ", clip from " +
+                             std::to_string(clip.left) + ", " + std::to_string(clip.top) +
+                             ", brightness " + std::to_string(brightness));
+                host::TextureLevels picture(host::make_texture(keyed_bitmap(), true));
+                // The picture alone on a transparent canvas: its samples.
+                host::Canvas samples(kCanvasWidth, kCanvasHeight);
+                picture.draw(samples, kMaps[m]);
+                host::Canvas canvas = patterned_canvas();
+                host::Canvas expected = canvas;
+                for (int y = std::max(0, clip.top); y < std::min(kCanvasHeight, clip.bottom); ++y) {
+                    for (int x = std::max(0, clip.left); x < std::min(kCanvasWidth, clip.right);
+                         ++x) {
+                        const int mx = x - through.left, my = y - through.top;
+                        const bool inside =
+                            mx >= 0 && my >= 0 && mx < mask.width && my < mask.height;
+                        const std::uint32_t share = inside ? host::alpha_of(mask.texel(mx, my)) : 0;
+                        Pixel s = 0;
+                        for (int c = 0; c < 4; ++c) {
+                            s |= channel_share((samples.at(x, y) >> (8 * c)) & 0xFF, share)
+                                 << (8 * c);
+                        }
+                        if (brightness < host::kFullBrightness) s = dimmed(s, brightness);
+                        expected.at(x, y) = over(expected.at(x, y), s);
+                    }
+                }
+                picture.draw_through(host::surface_of(canvas), kMaps[m], through, brightness, clip);
+                EXPECT_EQ(canvas.pixels, expected.pixels);
+            }
+        }
+    }
+}
+
+TEST(Clipped, DrawingsHaveTheWholeDrawingsPixelsInsideTheClipAndTouchNothingElse) {
+    for (std::size_t m = 0; m < std::size(kMaps); ++m) {
+        for (const host::Rect& clip : kClips) {
+            SCOPED_TRACE("map " + std::to_string(m) + ", clip from " + std::to_string(clip.left) +
+                         ", " + std::to_string(clip.top));
+            host::TextureLevels picture(host::make_texture(keyed_bitmap(), true));
+            host::Canvas whole = patterned_canvas();
+            picture.draw(whole, kMaps[m]);
+            host::Canvas clipped = patterned_canvas();
+            picture.draw(host::surface_of(clipped), kMaps[m], host::kFullBrightness, clip);
+            const host::Canvas untouched = patterned_canvas();
+            const host::Rect reach = picture.reach(kMaps[m]);
+            for (int y = 0; y < kCanvasHeight; ++y) {
+                for (int x = 0; x < kCanvasWidth; ++x) {
+                    const bool in_clip =
+                        x >= clip.left && x < clip.right && y >= clip.top && y < clip.bottom;
+                    EXPECT_EQ(clipped.at(x, y), in_clip ? whole.at(x, y) : untouched.at(x, y))
+                        << "pixel (" << x << ", " << y << ")";
+                    const bool in_reach =
+                        x >= reach.left && x < reach.right && y >= reach.top && y < reach.bottom;
+                    if (!in_reach) {
+                        EXPECT_EQ(whole.at(x, y), untouched.at(x, y)) << "outside the reach";
+                    }
                 }
             }
-            host::composite(canvas, top, place.left, place.top, brightness);
-            EXPECT_EQ(canvas.pixels, expected.pixels);
         }
     }
 }
 
-TEST(Layers, AMaskKeepsOfEachPixelTheShareItsAlphaGives) {
-    host::Canvas masked = layer();
-    const host::Canvas original = masked;
-    host::Canvas mask = patterned_canvas();
-    mask.width = masked.width, mask.height = masked.height;
-    mask.pixels.resize(masked.pixels.size());
-    for (std::size_t i = 0; i < mask.pixels.size(); ++i) {
-        mask.pixels[i] = (mask.pixels[i] & 0x00FFFFFF) | (static_cast<Pixel>(i * 53 % 256) << 24);
-    }
-    mask.pixels[0] |= 0xFF000000;  // a share of 255 and one of 0
-    mask.pixels[1] &= 0x00FFFFFF;
-    host::apply_mask(masked, mask);
-    for (std::size_t i = 0; i < masked.pixels.size(); ++i) {
-        const std::uint32_t share = mask.pixels[i] >> 24;
-        Pixel expected = 0;
-        for (int c = 0; c < 4; ++c) {
-            expected |= channel_share((original.pixels[i] >> (8 * c)) & 0xFF, share) << (8 * c);
+TEST(Clipped, APartOfACanvasHeldApartGetsTheCanvassPixels) {
+    // A surface holding columns 4 to 11 and rows 3 to 9 of the canvas.
+    for (const host::Affine& map : kMaps) {
+        host::TextureLevels picture(host::make_texture(keyed_bitmap(), true));
+        host::Canvas whole = patterned_canvas();
+        picture.draw(whole, map);
+        host::Canvas part(7, 6);
+        for (int y = 0; y < part.height; ++y) {
+            for (int x = 0; x < part.width; ++x)
+                part.at(x, y) = patterned_canvas().at(x + 4, y + 3);
         }
-        EXPECT_EQ(masked.pixels[i], expected) << "pixel " << i << ", share " << share;
+        const host::Surface surface = host::surface_of(part, 4, 3);
+        picture.draw(surface, map, host::kFullBrightness, surface.area);
+        for (int y = 0; y < part.height; ++y) {
+            for (int x = 0; x < part.width; ++x) {
+                EXPECT_EQ(part.at(x, y), whole.at(x + 4, y + 3))
+                    << "pixel (" << x + 4 << ", " << y + 3 << ")";
+            }
+        }
     }
 }
 
