@@ -54,32 +54,6 @@ TEST(Tiles, PixelRectanglesMarkEveryTileTheyTouchClippedToTheFrame) {
     EXPECT_TRUE(tiles.marked(2, 2));
 }
 
-TEST(TileComparison, FindsExactlyTheTilesWhosePixelsDiffer) {
-    const host::Canvas before = patterned(50, 35);
-    struct Case {
-        int x, y;
-        int column, row;
-    };
-    for (const Case& c :
-         {Case{0, 0, 0, 0}, Case{49, 34, 3, 2}, Case{16, 15, 1, 0}, Case{31, 32, 1, 2}}) {
-        host::Canvas after = before;
-        after.at(c.x, c.y) ^= 0x00000100;  // one bit of green
-        TileSet changed(50, 35);
-        live::TileComparison().find(before, after, changed);
-        EXPECT_EQ(changed.count(), 1u) << "pixel " << c.x << "," << c.y;
-        EXPECT_TRUE(changed.marked(c.column, c.row)) << "pixel " << c.x << "," << c.y;
-    }
-    TileSet unchanged(50, 35);
-    live::TileComparison().find(before, before, unchanged);
-    EXPECT_TRUE(unchanged.empty());
-}
-
-TEST(TileComparison, FramesOfAnotherSizeChangeEverything) {
-    TileSet changed(50, 35);
-    live::TileComparison().find(patterned(50, 35), patterned(49, 35), changed);
-    EXPECT_EQ(changed.count(), changed.size());
-}
-
 // A frame message read back and painted over the previous frame gives the
 // new frame, raw or compressed.
 TEST(FrameMessage, ReadBackAndPaintedGivesTheNewFrame) {
@@ -90,7 +64,7 @@ TEST(FrameMessage, ReadBackAndPaintedGivesTheNewFrame) {
         for (int x = 30; x < 61; ++x) after.at(x, y) = noisy.at(x, y);
     }
     TileSet changed(61, 45);
-    live::TileComparison().find(before, after, changed);
+    changed.mark_pixels(30, 20, 31, 25);
     const std::vector<std::uint8_t> message = live::encode_frame(after, 9, changed.rectangles());
     const auto decoded = live::decode_frame(message);
     ASSERT_TRUE(decoded);

@@ -47,14 +47,14 @@ FilmFigures make_film(live::LivePanel& panel, const live::Scenario& scenario,
     player.play();
 
     const std::int64_t frames = frames_of(scenario.length);
-    host::Canvas picture;
     std::vector<std::int16_t> sound(static_cast<std::size_t>(kSamplesPerFrame) * kSoundChannels);
     std::uint64_t next_tick = 1;
     for (std::int64_t frame = 0; frame < frames; ++frame) {
         for (; tick_due(next_tick, frame); ++next_tick) {
             live::tick_panel(panel, player, next_tick);
         }
-        panel.draw(picture, lighting);
+        panel.frame(lighting);
+        const host::Canvas& picture = panel.canvas();
         if (hooks.picture) hooks.picture(frame, picture);
         writer.add_frame(picture);
         platform::mix_sound(sound.data(), kSamplesPerFrame, kSampleRate);

@@ -110,7 +110,7 @@ host::Size LivePanel::size() const {
     return reach;
 }
 
-void LivePanel::draw(host::Canvas& canvas, host::Lighting lighting) {
+const std::vector<host::Rect>& LivePanel::frame(host::Lighting lighting) {
     const host::Size panel = size();
     // The panel itself is not luminous: by night it is dimmed like a face.
     const std::uint32_t light =
@@ -118,15 +118,16 @@ void LivePanel::draw(host::Canvas& canvas, host::Lighting lighting) {
     const host::Pixel background = host::make_pixel(background_.r * light / host::kFullBrightness,
                                                     background_.g * light / host::kFullBrightness,
                                                     background_.b * light / host::kFullBrightness);
-    if (canvas.width != panel.width || canvas.height != panel.height) {
-        canvas = host::Canvas(panel.width, panel.height, background);
-    } else {
-        std::fill(canvas.pixels.begin(), canvas.pixels.end(), background);
+    if (canvas_.width != panel.width || canvas_.height != panel.height) {
+        canvas_ = host::Canvas(panel.width, panel.height, background);
+        drawer_.forget();
     }
+    placed_.clear();
     for (LiveGauge& placed : gauges_) {
         placed.gauge->generate();
-        placed.gauge->draw(canvas, placed.placement(), lighting);
+        placed_.push_back({.gauge = placed.gauge.get(), .placement = placed.placement()});
     }
+    return drawer_.draw(canvas_, placed_, background, lighting);
 }
 
 std::optional<std::size_t> LivePanel::find_gauge(const std::string& module) const {

@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "host/bitmaps/canvas.h"
+#include "host/bitmaps/rect.h"
+#include "host/gauge/frame_drawing.h"
 #include "host/gauge/gauge.h"
 #include "host/panels/panel_config.h"
 
@@ -57,8 +59,14 @@ class LivePanel {
     void start();
     // One update of every gauge: needles move by their speed limits.
     void tick();
-    // The whole panel into `canvas` (resized to size() if it differs).
-    void draw(host::Canvas& canvas, host::Lighting lighting);
+    // The next frame onto canvas(): what changed since the last frame redrawn
+    // by the host's frame drawer, everything the first time and after the
+    // light changed. Returns the rectangles redrawn, in panel pixels, none
+    // overlapping another: empty when nothing changed. The pixels are those
+    // of drawing the whole panel from nothing.
+    const std::vector<host::Rect>& frame(host::Lighting lighting);
+    // What the frames are drawn onto, the panel's size.
+    const host::Canvas& canvas() const { return canvas_; }
 
     host::Size size() const;
     const std::vector<LiveGauge>& gauges() const { return gauges_; }
@@ -87,6 +95,9 @@ class LivePanel {
     std::vector<LiveGauge> gauges_;
     std::vector<std::string> warnings_;
     bool laid_out_by_faces_ = false;
+    host::Canvas canvas_;
+    host::FrameDrawer drawer_;
+    std::vector<host::PlacedGauge> placed_;  // the gauges as the drawer takes them, each frame
 };
 
 }  // namespace live

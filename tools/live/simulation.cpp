@@ -140,10 +140,7 @@ std::shared_ptr<const std::vector<std::uint8_t>> sound_message(
 
 Simulation::Simulation(std::unique_ptr<LivePanel> panel, Exchange& exchange, LiveStats& stats,
                        const ExampleScenarios& examples)
-    : panel_(std::move(panel)),
-      exchange_(exchange),
-      stats_(stats),
-      change_finder_(std::make_unique<TileComparison>()) {
+    : panel_(std::move(panel)), exchange_(exchange), stats_(stats) {
     panel_->start();
     facts_ = facts_of(*panel_);
     description_ = description_of(*panel_, facts_, examples);
@@ -215,19 +212,24 @@ void Simulation::tick() {
 }
 
 void Simulation::draw_and_publish(bool force) {
+    const std::uint64_t draw_start = thread_cpu_ns();
+    const std::vector<host::Rect>& redrawn = panel_->frame(lighting_);
+    stats_.draw_cpu_ns += thread_cpu_ns() - draw_start;
+    if (redrawn.empty() && !force) return;
+    // A frame of its own for the network thread, which sends from it while
+    // the next is drawn.
     auto frame = std::make_shared<Frame>();
     frame->number = tick_;
-    const std::uint64_t draw_start = thread_cpu_ns();
-    panel_->draw(frame->canvas, lighting_);
-    stats_.draw_cpu_ns += thread_cpu_ns() - draw_start;
+    frame->canvas = panel_->canvas();
     TileSet changed(frame->canvas.width, frame->canvas.height);
-    if (force || !previous_) {
+    if (force || !published_any_) {
         changed.mark_all();
     } else {
-        change_finder_->find(previous_->canvas, frame->canvas, changed);
+        for (const host::Rect& rect : redrawn) {
+            changed.mark_pixels(rect.left, rect.top, rect.width(), rect.height());
+        }
     }
-    if (changed.empty()) return;
-    previous_ = frame;
+    published_any_ = true;
     exchange_.frames.publish(frame, changed);
     stats_.frames_published++;
     exchange_.published();

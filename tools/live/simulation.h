@@ -1,10 +1,10 @@
 // The simulation thread: the one thread that touches the modules, the host
 // and the software DirectSound. It ticks the panel 18 times a second (a
 // scenario's settings and clicks first, then one update of every gauge),
-// draws each frame with the host's own code, finds the tiles that changed
-// and publishes the frame; between ticks it carries out the page's commands
-// as they arrive and mixes the panel's sounds at wall-clock pace, whether or
-// not a page listens.
+// draws each frame with the host's frame drawer, which redraws only what
+// changed and says where, and publishes the frame with the tiles it touched; between ticks it
+// carries out the page's commands as they arrive and mixes the panel's sounds at wall-clock pace,
+// whether or not a page listens.
 #pragma once
 
 #include <atomic>
@@ -74,8 +74,7 @@ class Simulation {
     PanelFacts facts_;
     std::string description_;
 
-    std::unique_ptr<ChangeFinder> change_finder_;
-    std::shared_ptr<Frame> previous_;
+    bool published_any_ = false;
     ScenarioPlayer player_;
     host::Lighting lighting_ = host::Lighting::day;
     std::uint32_t tick_ = 0;

@@ -1,7 +1,6 @@
 #include "tiles.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace live {
 
@@ -74,34 +73,6 @@ std::vector<TileRect> TileSet::rectangles() const {
         }
     }
     return found;
-}
-
-void TileComparison::find(const host::Canvas& previous, const host::Canvas& current,
-                          TileSet& changed) {
-    if (previous.width != current.width || previous.height != current.height ||
-        previous.pixels.size() != current.pixels.size()) {
-        changed.mark_all();
-        return;
-    }
-    const int width = current.width;
-    for (int row = 0; row < changed.rows(); ++row) {
-        const int top = row * kTileSize;
-        const int bottom = std::min(top + kTileSize, current.height);
-        for (int column = 0; column < changed.columns(); ++column) {
-            if (changed.marked(column, row)) continue;
-            const int left = column * kTileSize;
-            const std::size_t bytes =
-                static_cast<std::size_t>(std::min(left + kTileSize, width) - left) *
-                sizeof(host::Pixel);
-            for (int y = top; y < bottom; ++y) {
-                const std::size_t at = static_cast<std::size_t>(y) * width + left;
-                if (std::memcmp(&previous.pixels[at], &current.pixels[at], bytes) != 0) {
-                    changed.mark(column, row);
-                    break;
-                }
-            }
-        }
-    }
 }
 
 }  // namespace live

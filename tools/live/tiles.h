@@ -1,7 +1,6 @@
 // The panel's frame cut into square tiles, and what changed between two
-// frames as a set of those tiles. The view sends only changed tiles; how a
-// change is found sits behind ChangeFinder, so comparing the pixels of two
-// frames can give way to the rectangles the host's drawing reports.
+// frames as a set of those tiles: those the rectangles the host's drawing
+// redrew touch. The view sends only changed tiles.
 #pragma once
 
 #include <cstddef>
@@ -48,21 +47,6 @@ class TileSet {
     int rows_ = 0;
     std::vector<unsigned char> marked_;
     std::size_t count_ = 0;
-};
-
-class ChangeFinder {
-  public:
-    virtual ~ChangeFinder() = default;
-    // Marks in `changed` every tile whose pixels may differ from `previous`
-    // to `current` (frames of the same size as the set's grid).
-    virtual void find(const host::Canvas& previous, const host::Canvas& current,
-                      TileSet& changed) = 0;
-};
-
-// Compares the two frames tile by tile, row by row of each tile.
-class TileComparison final : public ChangeFinder {
-  public:
-    void find(const host::Canvas& previous, const host::Canvas& current, TileSet& changed) override;
 };
 
 }  // namespace live
