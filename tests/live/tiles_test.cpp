@@ -54,6 +54,32 @@ TEST(Tiles, PixelRectanglesMarkEveryTileTheyTouchClippedToTheFrame) {
     EXPECT_TRUE(tiles.marked(2, 2));
 }
 
+// Of the tiles the rectangles the host redrew touch, those whose pixels
+// differ; a difference in a tile they do not touch is none of the host's
+// frames' doing and is not looked for.
+TEST(MarkDiffering, MarksTheTilesThatDifferWithinTheRectangle) {
+    const host::Canvas before = patterned(50, 35);
+    struct Case {
+        int x, y;         // the pixel changed
+        bool inside;      // within the rectangle (10, 10) 30 x 20
+        int column, row;  // its tile
+    };
+    for (const Case& c : {Case{.x = 12, .y = 10, .inside = true, .column = 0, .row = 0},
+                          Case{.x = 39, .y = 29, .inside = true, .column = 2, .row = 1},
+                          Case{.x = 16, .y = 33, .inside = false, .column = 1, .row = 2},
+                          Case{.x = 49, .y = 5, .inside = false, .column = 3, .row = 0}}) {
+        host::Canvas after = before;
+        after.at(c.x, c.y) ^= 0x00000100;  // one bit of green
+        TileSet changed(50, 35);
+        live::mark_differing(before, after, 10, 10, 30, 20, changed);
+        EXPECT_EQ(changed.count(), c.inside ? 1u : 0u) << "pixel " << c.x << "," << c.y;
+        EXPECT_EQ(changed.marked(c.column, c.row), c.inside) << "pixel " << c.x << "," << c.y;
+    }
+    TileSet unchanged(50, 35);
+    live::mark_differing(before, before, 0, 0, 50, 35, unchanged);
+    EXPECT_TRUE(unchanged.empty());
+}
+
 // A frame message read back and painted over the previous frame gives the
 // new frame, raw or compressed.
 TEST(FrameMessage, ReadBackAndPaintedGivesTheNewFrame) {

@@ -13,7 +13,7 @@ struct LiveStats {
     // The simulation thread.
     std::atomic<std::uint64_t> ticks{0};
     std::atomic<std::uint64_t> frames_published{0};  // ticks whose frame changed
-    std::atomic<std::uint64_t> tick_cpu_ns{0};       // update, draw, comparison, publishing
+    std::atomic<std::uint64_t> tick_cpu_ns{0};       // update, draw, publishing
     std::atomic<std::uint64_t> draw_cpu_ns{0};       // the host's drawing of the frames alone
     std::atomic<std::uint64_t> sound_chunks{0};
     std::atomic<std::uint64_t> sound_frames{0};

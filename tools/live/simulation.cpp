@@ -222,14 +222,17 @@ void Simulation::draw_and_publish(bool force) {
     frame->number = tick_;
     frame->canvas = panel_->canvas();
     TileSet changed(frame->canvas.width, frame->canvas.height);
-    if (force || !published_any_) {
+    if (force || !previous_ || previous_->canvas.width != frame->canvas.width ||
+        previous_->canvas.height != frame->canvas.height) {
         changed.mark_all();
     } else {
         for (const host::Rect& rect : redrawn) {
-            changed.mark_pixels(rect.left, rect.top, rect.width(), rect.height());
+            mark_differing(previous_->canvas, frame->canvas, rect.left, rect.top, rect.width(),
+                           rect.height(), changed);
         }
+        if (changed.empty()) return;
     }
-    published_any_ = true;
+    previous_ = frame;
     exchange_.frames.publish(frame, changed);
     stats_.frames_published++;
     exchange_.published();

@@ -74,7 +74,7 @@ class Simulation {
     PanelFacts facts_;
     std::string description_;
 
-    bool published_any_ = false;
+    std::shared_ptr<Frame> previous_;  // the last frame published
     ScenarioPlayer player_;
     host::Lighting lighting_ = host::Lighting::day;
     std::uint32_t tick_ = 0;

@@ -1,5 +1,7 @@
 #include "tiles.h"
 
+#include <cstring>
+
 #include <algorithm>
 
 namespace live {
@@ -73,6 +75,34 @@ std::vector<TileRect> TileSet::rectangles() const {
         }
     }
     return found;
+}
+
+void mark_differing(const host::Canvas& previous, const host::Canvas& current, int x, int y,
+                    int width, int height, TileSet& changed) {
+    const int left = std::max(x, 0);
+    const int top = std::max(y, 0);
+    const int right = std::min(x + width, current.width);
+    const int bottom = std::min(y + height, current.height);
+    if (right <= left || bottom <= top) return;
+    for (int row = top / kTileSize; row * kTileSize < bottom; ++row) {
+        const int tile_top = row * kTileSize;
+        const int tile_bottom = std::min(tile_top + kTileSize, current.height);
+        for (int column = left / kTileSize; column * kTileSize < right; ++column) {
+            if (changed.marked(column, row)) continue;
+            const int tile_left = column * kTileSize;
+            const std::size_t bytes =
+                static_cast<std::size_t>(std::min(tile_left + kTileSize, current.width) -
+                                         tile_left) *
+                sizeof(host::Pixel);
+            for (int line = tile_top; line < tile_bottom; ++line) {
+                const std::size_t at = static_cast<std::size_t>(line) * current.width + tile_left;
+                if (std::memcmp(&previous.pixels[at], &current.pixels[at], bytes) != 0) {
+                    changed.mark(column, row);
+                    break;
+                }
+            }
+        }
+    }
 }
 
 }  // namespace live

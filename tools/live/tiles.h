@@ -1,6 +1,8 @@
 // The panel's frame cut into square tiles, and what changed between two
-// frames as a set of those tiles: those the rectangles the host's drawing
-// redrew touch. The view sends only changed tiles.
+// frames as a set of those tiles. The host's drawing says which rectangles
+// it redrew; of the tiles they touch, those whose pixels differ from the
+// frame before are the ones that changed (a needle's rectangle holds much
+// that it did not move over). The view sends only changed tiles.
 #pragma once
 
 #include <cstddef>
@@ -48,5 +50,10 @@ class TileSet {
     std::vector<unsigned char> marked_;
     std::size_t count_ = 0;
 };
+
+// Marks the tiles that `where` touches and whose pixels differ between the
+// two frames (of the set's size).
+void mark_differing(const host::Canvas& previous, const host::Canvas& current, int x, int y,
+                    int width, int height, TileSet& changed);
 
 }  // namespace live
