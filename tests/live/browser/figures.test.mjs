@@ -68,7 +68,7 @@ test("bytes sent during cruise against full frames, and processor time per frame
     `  bytes sent: ${(sent / seconds / 1024).toFixed(1)} KiB/s; the same frames sent whole: ` +
       `${(full / seconds / 1024).toFixed(1)} KiB/s; ratio ${(100 * sent / full).toFixed(2)} % (target at most 5 %)`,
     `  server processor time per frame: ${(serverCpu / published / 1e6).toFixed(2)} ms (update, draw, ` +
-      `encoding); the host's drawing alone ${(drawCpu / ticks / 1e6).toFixed(2)} ms; ` +
+      `copy, encoding); the host's drawing alone ${(drawCpu / ticks / 1e6).toFixed(2)} ms; ` +
       `ratio ${(serverCpu / published / (drawCpu / ticks)).toFixed(2)}`);
   await page.evaluate(() => window.gaugeviewLive.send({ type: "scenario", action: "stop" }));
   await page.evaluate(() => window.gaugeviewLive.send({ type: "reset" }));
