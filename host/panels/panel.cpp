@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 #include <map>
+#include <set>
 
 #include "host/drawing/element_drawing.h"
 #include "host/host_error.h"
@@ -11,13 +12,23 @@
 
 namespace host {
 
+namespace {
+
+// A panel file's line, as its errors and warnings name it; nothing for a
+// module named on the command line.
+std::string where(const std::string& panel_name, const PanelGauge& config) {
+    if (config.line == 0) return "";
+    return panel_name + ": line " + std::to_string(config.line) + ": ";
+}
+
+}  // namespace
+
 Panel::Panel(const PanelWindow& window, const std::string& config_name,
              const std::string& module_folder)
     : window_(window), name_(config_name) {
     const std::string panel_folder = std::filesystem::path(config_name).parent_path().string();
     std::map<std::filesystem::path, int> first_use;  // each module file: the line that used it
     for (const PanelGauge& config : window.gauges) {
-        const std::string where = config_name + ": line " + std::to_string(config.line) + ": ";
         const std::string path = module_path(config.module, module_folder, panel_folder);
         std::error_code error;
         const std::filesystem::path file = std::filesystem::canonical(path, error);
@@ -25,65 +36,137 @@ Panel::Panel(const PanelWindow& window, const std::string& config_name,
             // A module holds one gauge, and its records exist once.
             const auto [first, fresh] = first_use.emplace(file, config.line);
             if (!fresh) {
-                throw Error(where + config.module + " is used twice: first on line " +
-                            std::to_string(first->second) + " (a module shows its gauge once)");
+                throw Error(where(name_, config) + config.module +
+                            " is used twice: first on line " + std::to_string(first->second) +
+                            " (a module shows its gauge once)");
             }
         }
-        try {
-            gauges_.push_back(Placed{
-                .config = config, .gauge = Gauge::open(path, config.gauge_name), .drawn = {}});
-        } catch (const Error& problem) {
-            throw Error(where + problem.what());
+        open(config, path, where(name_, config));
+    }
+}
+
+Panel::Panel(const std::vector<std::string>& modules, const std::string& module_folder)
+    : laid_out_by_faces_(true) {
+    std::set<std::filesystem::path> used;
+    for (const std::string& module : modules) {
+        const PanelGauge config{.line = 0,
+                                .key = {},
+                                .module = module,
+                                .gauge_name = {},
+                                .x = 0,
+                                .y = 0,
+                                .width = 0,
+                                .height = std::nullopt};
+        const std::string path = module_path(module, module_folder);
+        std::error_code error;
+        const std::filesystem::path file = std::filesystem::canonical(path, error);
+        if (!error && !used.insert(file).second) {
+            throw Error(module + " is named twice (a module shows its gauge once)");
         }
+        open(config, path, "");
+    }
+}
+
+void Panel::open(const PanelGauge& config, const std::string& path, const std::string& where) {
+    try {
+        members_.push_back(PanelMember{.config = config,
+                                       .gauge = config.gauge_name.empty()
+                                                    ? Gauge::open(path)
+                                                    : Gauge::open(path, config.gauge_name),
+                                       .drawn = {}});
+    } catch (const Error& problem) {
+        throw Error(where + problem.what());
     }
 }
 
 void Panel::start() {
-    for (Placed& placed : gauges_) {
-        placed.gauge->install();
-        placed.gauge->initialize();
-        const Size face = placed.gauge->face_size();
-        const int height = placed.config.height.value_or(
-            face.width > 0 ? static_cast<int>(std::lround(static_cast<double>(placed.config.width) *
+    int next_x = kModuleSpacing;
+    for (PanelMember& member : members_) {
+        member.gauge->install();
+        member.gauge->initialize();
+        const Size face = member.gauge->face_size();
+        PanelGauge& config = member.config;
+        if (laid_out_by_faces_) {
+            // Side by side at their faces' sizes.
+            config.x = next_x;
+            config.y = kModuleSpacing;
+            config.width = std::max(face.width, 1);
+            config.height = std::max(face.height, 1);
+            next_x += config.width + kModuleSpacing;
+        }
+        // Without a height, the face's proportions.
+        const int height = config.height.value_or(
+            face.width > 0 ? static_cast<int>(std::lround(static_cast<double>(config.width) *
                                                           face.height / face.width))
-                           : placed.config.width);
-        placed.drawn = Size{placed.config.width, height};
-        for (const std::string& problem : placed.gauge->problems()) {
-            warnings_.push_back(name_ + ": line " + std::to_string(placed.config.line) + ": " +
-                                placed.config.module + ": " + problem);
+                           : config.width);
+        member.drawn = Size{config.width, height};
+        for (const std::string& problem : member.gauge->problems()) {
+            warnings_.push_back(where(name_, config) + config.module + ": " + problem);
         }
     }
-    for (Placed& placed : gauges_) placed.gauge->settle();
+    settle();
 }
 
-bool Panel::click(int x, int y) {
+void Panel::tick() {
+    for (PanelMember& member : members_) member.gauge->update();
+}
+
+void Panel::settle() {
+    for (PanelMember& member : members_) member.gauge->settle();
+}
+
+PanelSpot Panel::spot_at(int x, int y) const {
     // The last gauge drawn lies on top.
-    for (auto placed = gauges_.rbegin(); placed != gauges_.rend(); ++placed) {
-        const Placement at =
-            placed->gauge->placement_for(placed->config.x, placed->config.y, placed->drawn);
-        if (!placed->gauge->mouse_at(x, y, at).on_gauge) continue;
-        const bool taken = placed->gauge->click(x, y, at).has_value();
-        placed->gauge->settle();
-        return taken;
+    for (std::size_t i = members_.size(); i-- > 0;) {
+        const PanelMember& member = members_[i];
+        const Placement at = member.placement();
+        const MouseSpot spot = member.gauge->mouse_at(x, y, at);
+        if (!spot.on_gauge) continue;
+        return PanelSpot{.gauge = static_cast<int>(i),
+                         .tooltip = member.gauge->tooltip_at(x, y, at),
+                         .hand = spot.click_area != nullptr && spot.cursor == CURSOR_HAND};
     }
-    return false;
+    return PanelSpot{};
+}
+
+PanelClick Panel::click(int x, int y) {
+    const PanelSpot spot = spot_at(x, y);
+    if (spot.gauge < 0) return PanelClick{};
+    PanelMember& member = members_[static_cast<std::size_t>(spot.gauge)];
+    return PanelClick{.gauge = spot.gauge,
+                      .taken = member.gauge->click(x, y, member.placement()).has_value()};
+}
+
+bool Panel::click_face(std::size_t member, int face_x, int face_y) {
+    if (member >= members_.size()) return false;
+    return members_[member].gauge->click(face_x, face_y).has_value();
+}
+
+std::optional<std::size_t> Panel::find_member(const std::string& module) const {
+    for (std::size_t i = 0; i < members_.size(); ++i) {
+        if (members_[i].config.module == module) return i;
+    }
+    return std::nullopt;
 }
 
 std::set<std::uint32_t> Panel::tokens_read() const {
     std::set<std::uint32_t> tokens;
-    for (const Placed& placed : gauges_) tokens.merge(placed.gauge->tokens_read());
+    for (const PanelMember& member : members_) tokens.merge(member.gauge->tokens_read());
     return tokens;
 }
 
 Size Panel::size() const {
     if (window_.size) return *window_.size;
     Size reach;
-    for (const PanelGauge& config : window_.gauges) {
+    for (const PanelMember& member : members_) {
+        const PanelGauge& config = member.config;
         reach.width = std::max(reach.width, config.x + config.width);
         reach.height = std::max(reach.height, config.y + config.height.value_or(config.width));
+        reach.height = std::max(reach.height, config.y + member.drawn.height);
     }
-    for (const Placed& placed : gauges_) {
-        reach.height = std::max(reach.height, placed.config.y + placed.drawn.height);
+    if (laid_out_by_faces_) {
+        reach.width += kModuleSpacing;
+        reach.height += kModuleSpacing;
     }
     return reach;
 }
@@ -98,13 +181,13 @@ Pixel Panel::background(Lighting lighting) const {
 
 void Panel::place_gauges(double scale) {
     placed_.clear();
-    for (Placed& placed : gauges_) {
-        const Size drawn{static_cast<int>(std::lround(placed.drawn.width * scale)),
-                         static_cast<int>(std::lround(placed.drawn.height * scale))};
+    for (PanelMember& member : members_) {
+        const Size drawn{static_cast<int>(std::lround(member.drawn.width * scale)),
+                         static_cast<int>(std::lround(member.drawn.height * scale))};
         placed_.push_back(
-            PlacedGauge{.gauge = placed.gauge.get(),
-                        .placement = placed.gauge->placement_for(placed.config.x * scale,
-                                                                 placed.config.y * scale, drawn)});
+            PlacedGauge{.gauge = member.gauge.get(),
+                        .placement = member.gauge->placement_for(member.config.x * scale,
+                                                                 member.config.y * scale, drawn)});
     }
 }
 
@@ -112,7 +195,7 @@ Canvas Panel::draw(Lighting lighting, double scale) {
     const Size panel = size();
     Canvas canvas(static_cast<int>(std::lround(panel.width * scale)),
                   static_cast<int>(std::lround(panel.height * scale)));
-    for (Placed& placed : gauges_) placed.gauge->generate();
+    for (PanelMember& member : members_) member.gauge->generate();
     place_gauges(scale);
     FrameDrawer whole;
     whole.draw_full(canvas, placed_, background(lighting), lighting);
@@ -124,10 +207,7 @@ const std::vector<Rect>& Panel::frame(Lighting lighting, double scale) {
     const int width = static_cast<int>(std::lround(panel.width * scale));
     const int height = static_cast<int>(std::lround(panel.height * scale));
     if (canvas_.width != width || canvas_.height != height) canvas_ = Canvas(width, height);
-    for (Placed& placed : gauges_) {
-        placed.gauge->update();
-        placed.gauge->generate();
-    }
+    for (PanelMember& member : members_) member.gauge->generate();
     place_gauges(scale);
     return frames_.draw(canvas_, placed_, background(lighting), lighting);
 }

@@ -65,6 +65,7 @@ TEST_F(PanelFrames, ThePanelsFramesAreItsWholeDrawing) {
     EXPECT_EQ(frame_tests::first_difference(panel.canvas(), panel.draw(host::Lighting::day)), "");
     for (int tick = 1; tick <= 3; ++tick) {
         flight.turn(tick);
+        panel.tick();
         EXPECT_FALSE(panel.frame(host::Lighting::day).empty());
         EXPECT_EQ(frame_tests::first_difference(panel.canvas(), panel.draw(host::Lighting::day)),
                   "")

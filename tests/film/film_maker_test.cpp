@@ -15,8 +15,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "host/panels/panel.h"
 #include "host/variables/variable_store.h"
-#include "live_panel.h"
 #include "panel_facts.h"
 #include "scenario.h"
 #include "tests/support/deliverables.h"
@@ -55,7 +55,7 @@ double rms(const std::vector<float>& samples, double from, double to, int rate) 
 // tachometer into `path`.
 film::FilmFigures film_scenario(const std::string& path, const film::FilmHooks& hooks) {
     host::variables().reset();
-    live::LivePanel panel({"cabin_sound", "tachometer"}, module_folder());
+    host::Panel panel({"cabin_sound", "tachometer"}, module_folder());
     panel.start();
     const live::Scenario scenario = live::parse_scenario(kScenario, "test", live::facts_of(panel));
     std::FILE* file = std::fopen(path.c_str(), "w+b");

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
+#include "host/panels/panel.h"
 #include "host/panels/panel_config.h"
 #include "host/panels/png_file.h"
 #include "host/variables/variable_store.h"
@@ -35,8 +36,8 @@ class LiveServer : public ::testing::Test {
         exchange = new live::Exchange();
         stats = new live::LiveStats();
         simulation = new live::Simulation(
-            std::make_unique<live::LivePanel>(config.windows.front(), TWIN_PANEL_CONFIG,
-                                              GAUGE_MODULE_FOLDER),
+            std::make_unique<host::Panel>(config.windows.front(), TWIN_PANEL_CONFIG,
+                                          GAUGE_MODULE_FOLDER),
             *exchange, *stats, live::example_scenarios());
         server = new live::Server(*exchange, *stats, simulation->facts(), simulation->description(),
                                   live::example_scenarios(),

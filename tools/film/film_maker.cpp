@@ -24,11 +24,11 @@ bool tick_due(std::uint64_t tick, std::int64_t frame) {
 }
 
 // The variables at the scenario's first values, the needles at rest there.
-void start_at_first_values(live::LivePanel& panel, const live::Scenario& scenario) {
+void start_at_first_values(host::Panel& panel, const live::Scenario& scenario) {
     for (const live::Track& track : scenario.tracks) {
         host::variables().set(track.token, track.value_at(0.0));
     }
-    for (const live::LiveGauge& placed : panel.gauges()) placed.gauge->settle();
+    panel.settle();
 }
 
 }  // namespace
@@ -37,8 +37,8 @@ std::int64_t frames_of(double seconds) {
     return static_cast<std::int64_t>(std::llround(seconds * kFramesPerSecond));
 }
 
-FilmFigures make_film(live::LivePanel& panel, const live::Scenario& scenario,
-                      host::Lighting lighting, WebmWriter& writer, const FilmHooks& hooks) {
+FilmFigures make_film(host::Panel& panel, const live::Scenario& scenario, host::Lighting lighting,
+                      WebmWriter& writer, const FilmHooks& hooks) {
     const auto started = std::chrono::steady_clock::now();
     platform::use_manual_sound_clock();
     start_at_first_values(panel, scenario);

@@ -12,7 +12,7 @@
 #include <functional>
 
 #include "host/drawing/placement.h"
-#include "live_panel.h"
+#include "host/panels/panel.h"
 #include "scenario.h"
 #include "tools/film/webm_writer.h"
 
@@ -41,7 +41,7 @@ std::int64_t frames_of(double seconds);
 // the film; the panel's variables take the scenario's first values before
 // the first picture, and its needles rest there. Takes the sound clock in
 // hand. Throws host::Error when the film cannot be written.
-FilmFigures make_film(live::LivePanel& panel, const live::Scenario& scenario,
-                      host::Lighting lighting, WebmWriter& writer, const FilmHooks& hooks = {});
+FilmFigures make_film(host::Panel& panel, const live::Scenario& scenario, host::Lighting lighting,
+                      WebmWriter& writer, const FilmHooks& hooks = {});
 
 }  // namespace film

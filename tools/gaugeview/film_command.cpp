@@ -9,8 +9,8 @@
 #include "commands.h"
 #include "host/host_error.h"
 #include "host/output/output_file.h"
+#include "host/panels/panel.h"
 #include "host/variables/variable_store.h"
-#include "live_panel.h"
 #include "panel_facts.h"
 #include "progress.h"
 #include "serve_panel.h"
@@ -43,7 +43,7 @@ void run_film(FilmOptions options) {
     for (const std::string& setting : options.settings) {
         host::apply_setting(host::variables(), setting);
     }
-    const std::unique_ptr<live::LivePanel> panel = live::open_panel(options.choice);
+    const std::unique_ptr<host::Panel> panel = live::open_panel(options.choice);
     panel->start();
     for (const std::string& warning : panel->warnings()) warn(warning);
     const live::Scenario scenario = live::load_scenario(options.scenario, live::facts_of(*panel));

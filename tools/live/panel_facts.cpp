@@ -1,8 +1,9 @@
 #include "panel_facts.h"
 
-#include "live_panel.h"
+#include "host/panels/panel.h"
 
 #include <algorithm>
+#include <set>
 
 namespace live {
 
@@ -17,15 +18,16 @@ bool PanelFacts::reads(std::uint32_t token) const {
     return std::binary_search(tokens.begin(), tokens.end(), token);
 }
 
-PanelFacts facts_of(const LivePanel& panel) {
-    PanelFacts facts{.size = panel.size(), .gauges = {}, .tokens = panel.tokens_read()};
-    for (const LiveGauge& placed : panel.gauges()) {
-        facts.gauges.push_back(GaugeFacts{.module = placed.module,
-                                          .name = placed.gauge->name(),
-                                          .x = placed.x,
-                                          .y = placed.y,
-                                          .drawn = placed.drawn,
-                                          .face = placed.gauge->face_size()});
+PanelFacts facts_of(const host::Panel& panel) {
+    const std::set<std::uint32_t> tokens = panel.tokens_read();
+    PanelFacts facts{.size = panel.size(), .gauges = {}, .tokens = {tokens.begin(), tokens.end()}};
+    for (const host::PanelMember& member : panel.members()) {
+        facts.gauges.push_back(GaugeFacts{.module = member.config.module,
+                                          .name = member.gauge->name(),
+                                          .x = member.config.x,
+                                          .y = member.config.y,
+                                          .drawn = member.drawn,
+                                          .face = member.gauge->face_size()});
     }
     return facts;
 }

@@ -10,6 +10,10 @@
 
 #include "host/drawing/placement.h"
 
+namespace host {
+class Panel;
+}
+
 namespace live {
 
 struct GaugeFacts {
@@ -31,9 +35,7 @@ struct PanelFacts {
     bool reads(std::uint32_t token) const;
 };
 
-class LivePanel;
-
 // The facts of a started panel.
-PanelFacts facts_of(const LivePanel& panel);
+PanelFacts facts_of(const host::Panel& panel);
 
 }  // namespace live

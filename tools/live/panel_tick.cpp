@@ -4,7 +4,7 @@
 
 namespace live {
 
-void tick_panel(LivePanel& panel, ScenarioPlayer& player, std::uint64_t tick) {
+void tick_panel(host::Panel& panel, ScenarioPlayer& player, std::uint64_t tick) {
     const ScenarioPlayer::Step step = player.advance(kTickSeconds);
     for (const ScenarioPlayer::Setting& setting : step.settings) {
         host::variables().set(setting.token, setting.value);

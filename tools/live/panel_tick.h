@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "live_panel.h"
+#include "host/panels/panel.h"
 #include "scenario.h"
 
 namespace live {
@@ -18,6 +18,6 @@ inline constexpr std::uint32_t kTicksToken = 1;
 
 // Moves the player on by one tick and applies what falls due, then updates
 // the panel; `tick` is the tick's number from 1.
-void tick_panel(LivePanel& panel, ScenarioPlayer& player, std::uint64_t tick);
+void tick_panel(host::Panel& panel, ScenarioPlayer& player, std::uint64_t tick);
 
 }  // namespace live

@@ -6,6 +6,7 @@
 
 #include "embedded_files.h"
 #include "host/host_error.h"
+#include "host/panels/panel.h"
 #include "host/panels/panel_config.h"
 #include "host/variables/variable_store.h"
 #include "server.h"
@@ -13,16 +14,16 @@
 
 namespace live {
 
-std::unique_ptr<LivePanel> open_panel(const PanelChoice& options) {
+std::unique_ptr<host::Panel> open_panel(const PanelChoice& options) {
     if (!options.modules.empty()) {
-        return std::make_unique<LivePanel>(options.modules, options.module_folder);
+        return std::make_unique<host::Panel>(options.modules, options.module_folder);
     }
     const host::PanelConfig config = host::read_panel_config(options.config);
     char section[16];
     std::snprintf(section, sizeof(section), "Window%02d", options.window);
     for (const host::PanelWindow& window : config.windows) {
         if (window.section == section) {
-            return std::make_unique<LivePanel>(window, options.config, options.module_folder);
+            return std::make_unique<host::Panel>(window, options.config, options.module_folder);
         }
     }
     throw host::Error(options.config + ": no [" + section + "] section");

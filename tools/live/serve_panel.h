@@ -9,6 +9,10 @@
 #include <string_view>
 #include <vector>
 
+namespace host {
+class Panel;
+}
+
 namespace live {
 
 // Which panel to run: a configuration's window, or modules side by side.
@@ -19,12 +23,11 @@ struct PanelChoice {
     std::string module_folder;
 };
 
-class LivePanel;
 struct PanelFacts;
 struct Scenario;
 
 // Opens the panel chosen; throws host::Error for one that cannot be used.
-std::unique_ptr<LivePanel> open_panel(const PanelChoice& choice);
+std::unique_ptr<host::Panel> open_panel(const PanelChoice& choice);
 // A scenario file, or an example built into the program by name, read against
 // the panel; throws host::Error naming the scenario and the line.
 Scenario load_scenario(const std::string& name_or_path, const PanelFacts& facts);

@@ -30,7 +30,7 @@ std::string dump(const json& value) {
 }
 
 // A gauge's tooltip and click areas in panel pixels.
-json areas_of(const LiveGauge& placed) {
+json areas_of(const host::PanelMember& placed) {
     json areas = json::array();
     const MOUSERECT* list = placed.gauge->mouse_list();
     const host::GaugeState* state = host::find_gauge_state(&placed.gauge->header());
@@ -68,14 +68,14 @@ json areas_of(const LiveGauge& placed) {
     return areas;
 }
 
-std::string description_of(const LivePanel& panel, const PanelFacts& facts,
+std::string description_of(const host::Panel& panel, const PanelFacts& facts,
                            const ExampleScenarios& examples) {
     json gauges = json::array();
-    for (const LiveGauge& placed : panel.gauges()) {
-        gauges.push_back({{"module", placed.module},
+    for (const host::PanelMember& placed : panel.members()) {
+        gauges.push_back({{"module", placed.config.module},
                           {"name", placed.gauge->name()},
-                          {"x", placed.x},
-                          {"y", placed.y},
+                          {"x", placed.config.x},
+                          {"y", placed.config.y},
                           {"width", placed.drawn.width},
                           {"height", placed.drawn.height},
                           {"areas", areas_of(placed)}});
@@ -138,7 +138,7 @@ std::shared_ptr<const std::vector<std::uint8_t>> sound_message(
 
 }  // namespace
 
-Simulation::Simulation(std::unique_ptr<LivePanel> panel, Exchange& exchange, LiveStats& stats,
+Simulation::Simulation(std::unique_ptr<host::Panel> panel, Exchange& exchange, LiveStats& stats,
                        const ExampleScenarios& examples)
     : panel_(std::move(panel)), exchange_(exchange), stats_(stats) {
     panel_->start();
@@ -284,7 +284,7 @@ void Simulation::handle(const Inbound& inbound) {
                           {"variable", host::find_variable(command.token)->name},
                           {"value", command.value}};
             } else if constexpr (std::is_same_v<C, ClickCommand>) {
-                const LivePanel::Click click = panel_->click(command.x, command.y);
+                const host::PanelClick click = panel_->click(command.x, command.y);
                 answer = {{"type", "click"},
                           {"x", command.x},
                           {"y", command.y},
@@ -293,7 +293,7 @@ void Simulation::handle(const Inbound& inbound) {
                 answer["gauge"] =
                     click.gauge >= 0 ? json(facts_.gauges[click.gauge].module) : json(nullptr);
             } else if constexpr (std::is_same_v<C, HoverCommand>) {
-                const PanelSpot spot = panel_->spot_at(command.x, command.y);
+                const host::PanelSpot spot = panel_->spot_at(command.x, command.y);
                 answer = {
                     {"type", "hover"}, {"x", command.x}, {"y", command.y}, {"hand", spot.hand}};
                 answer["gauge"] =

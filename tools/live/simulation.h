@@ -16,7 +16,6 @@
 #include <thread>
 
 #include "exchange.h"
-#include "live_panel.h"
 #include "live_stats.h"
 #include "panel_facts.h"
 #include "panel_tick.h"
@@ -41,7 +40,7 @@ class Simulation {
   public:
     // Starts the panel (install, initialize, settle), on the calling thread,
     // before any other thread can see it.
-    Simulation(std::unique_ptr<LivePanel> panel, Exchange& exchange, LiveStats& stats,
+    Simulation(std::unique_ptr<host::Panel> panel, Exchange& exchange, LiveStats& stats,
                const ExampleScenarios& examples);
     ~Simulation();
     Simulation(const Simulation&) = delete;
@@ -68,7 +67,7 @@ class Simulation {
     void publish_state();
     void reply(ClientId client, std::string text);
 
-    std::unique_ptr<LivePanel> panel_;
+    std::unique_ptr<host::Panel> panel_;
     Exchange& exchange_;
     LiveStats& stats_;
     PanelFacts facts_;
