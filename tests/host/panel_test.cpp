@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "host/host_error.h"
 #include "host/panels/panel.h"
@@ -207,6 +208,55 @@ TEST_F(PanelDrawing, FindsModulePathsFromThePanelsFolder) {
         host::Panel panel(config.windows.at(0), panel_file, "/no/module/folder");
         panel.start();
         EXPECT_EQ(panel.size().width, 48) << panel_file << ": " << module;
+    }
+}
+
+// Modules named on the command line stand side by side at their faces'
+// sizes; the panel answers the mouse at its own pixels.
+TEST_F(PanelDrawing, LaysBareModulesSideBySideAndAnswersTheMouse) {
+    host::Panel panel(std::vector<std::string>{"fixture_elements", "fixture_sprite"},
+                      HOST_TEST_MODULE_DIR);
+    panel.start();
+    ASSERT_EQ(panel.members().size(), 2u);
+    const host::PanelMember& elements = panel.members()[0];
+    const host::PanelMember& sprite = panel.members()[1];
+    const host::Size sprite_face = sprite.gauge->face_size();
+    constexpr int kGap = host::kModuleSpacing;
+    EXPECT_EQ(elements.config.x, kGap);
+    EXPECT_EQ(elements.config.y, kGap);
+    EXPECT_EQ(elements.drawn, (host::Size{48, 40}));
+    EXPECT_EQ(sprite.config.x, kGap + 48 + kGap);
+    EXPECT_EQ(sprite.drawn, sprite_face);
+    EXPECT_EQ(panel.size(), (host::Size{sprite.config.x + sprite_face.width + kGap,
+                                        kGap + std::max(40, sprite_face.height) + kGap}));
+    EXPECT_EQ(panel.find_member("fixture_sprite"), 1u);
+
+    // The left click area is (5, 4, 10, 6) of the face, under the tooltip.
+    const host::PanelSpot on_click = panel.spot_at(kGap + 7, kGap + 6);
+    EXPECT_EQ(on_click.gauge, 0);
+    EXPECT_TRUE(on_click.hand);
+    EXPECT_EQ(on_click.tooltip, "Tachometer");
+    const host::PanelSpot on_face = panel.spot_at(kGap + 30, kGap + 30);
+    EXPECT_EQ(on_face.gauge, 0);
+    EXPECT_FALSE(on_face.hand);
+    EXPECT_EQ(panel.spot_at(kGap / 2, kGap / 2).gauge, -1) << "between the gauges";
+
+    const host::PanelClick click = panel.click(kGap + 7, kGap + 6);
+    EXPECT_EQ(click.gauge, 0);
+    EXPECT_TRUE(click.taken);
+    EXPECT_FALSE(panel.click(kGap + 30, kGap + 30).taken);
+    EXPECT_TRUE(panel.click_face(0, 16, 5)) << "the right click area, at face pixels";
+    EXPECT_FALSE(panel.click_face(2, 16, 5)) << "no such member";
+}
+
+TEST_F(PanelDrawing, RefusesABareModuleNamedTwice) {
+    try {
+        host::Panel twice(std::vector<std::string>{"fixture_elements", "fixture_elements"},
+                          HOST_TEST_MODULE_DIR);
+        ADD_FAILURE() << "a module named twice was accepted";
+    } catch (const host::Error& error) {
+        EXPECT_EQ(std::string(error.what()),
+                  "fixture_elements is named twice (a module shows its gauge once)");
     }
 }
 
