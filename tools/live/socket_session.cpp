@@ -1,0 +1,240 @@
+#include "socket_session.h"
+
+#include "control_protocol.h"
+#include "live_stats.h"
+#include "view_encoding.h"
+
+namespace live {
+namespace {
+
+namespace http = beast::http;
+namespace websocket = beast::websocket;
+
+// A message larger than a socket's own cap is answered with an error; one
+// this many times larger closes the socket unread.
+constexpr std::size_t kHardCapFactor = 8;
+// Frames sent and not yet acknowledged.
+constexpr std::size_t kMaxFramesInFlight = 2;
+// A control socket whose page has not taken this much is closed.
+constexpr std::size_t kMaxControlQueueBytes = 1024 * 1024;
+// Values and state go out only while less than this waits.
+constexpr std::size_t kBroadcastQueueBytes = 64 * 1024;
+// Sound waiting beyond this many chunks (about a third of a second) is let
+// go, oldest first.
+constexpr std::size_t kMaxQueuedSoundChunks = 16;
+
+}  // namespace
+
+SocketSession::SocketSession(tcp::socket&& socket, Server::Impl* server, SocketKind kind,
+                             ConnectionSlot slot)
+    : ws_(std::move(socket)),
+      server_(server),
+      kind_(kind),
+      slot_(std::move(slot)),
+      id_(server_->next_client++) {}
+
+SocketSession::~SocketSession() {
+    server_->stats.queued_bytes -= queued_bytes_;
+    if (accepted_) server_->stats.websockets--;
+}
+
+void SocketSession::accept(http::request<http::string_body> request) {
+    ws_.set_option(websocket::stream_base::timeout::suggested(beast::role_type::server));
+    ws_.set_option(websocket::stream_base::decorator([](websocket::response_type& response) {
+        response.set(http::field::server, "gaugeview");
+    }));
+    ws_.read_message_max(cap() * kHardCapFactor);
+    ws_.async_accept(request, [self = shared_from_this()](beast::error_code error) {
+        if (error) return;
+        self->accepted_ = true;
+        self->server_->stats.websockets++;
+        self->server_->sockets[self->id_] = self;
+        self->opened();
+        self->read();
+    });
+}
+
+void SocketSession::send_text(std::string text) {
+    send(Outgoing{.binary = nullptr, .text = std::make_shared<const std::string>(std::move(text))});
+}
+void SocketSession::send(Outgoing outgoing) {
+    if (closed_) return;
+    queued_bytes_ += outgoing.size();
+    server_->stats.queued_bytes += outgoing.size();
+    queue_.push_back(std::move(outgoing));
+    if (kind_ == SocketKind::control && queued_bytes_ > kMaxControlQueueBytes) {
+        // The page stopped reading: let it go rather than hold more.
+        close();
+        return;
+    }
+    if (!writing_) write();
+}
+
+// The view: the tiles changed in a newer frame.
+void SocketSession::frame_changed(const TileSet& changed) {
+    if (dirty_.size() != changed.size()) {
+        dirty_ = TileSet(server_->panel.size.width, server_->panel.size.height);
+        dirty_.mark_all();
+    } else {
+        dirty_.add(changed);
+    }
+    send_frame();
+}
+
+// The control socket: the values and state, when newer and the page keeps up.
+void SocketSession::offer_broadcasts() {
+    if (closed_ || queued_bytes_ >= kBroadcastQueueBytes) return;
+    if (auto text = server_->exchange.state.newer_than(state_seen_)) {
+        send(Outgoing{.binary = nullptr, .text = *text});
+    }
+    if (auto text = server_->exchange.values.newer_than(values_seen_)) {
+        send(Outgoing{.binary = nullptr, .text = *text});
+    }
+}
+
+// The audio socket: a chunk of the mix.
+void SocketSession::sound(std::shared_ptr<const Bytes> chunk) {
+    if (closed_) return;
+    // Drop the oldest chunks that are not being written.
+    while (queue_.size() >= kMaxQueuedSoundChunks && queue_.size() > 1) {
+        const auto oldest = queue_.begin() + (writing_ ? 1 : 0);
+        queued_bytes_ -= oldest->size();
+        server_->stats.queued_bytes -= oldest->size();
+        queue_.erase(oldest);
+        server_->stats.sound_chunks_dropped++;
+    }
+    server_->stats.sound_bytes += chunk->size();
+    send(Outgoing{.binary = std::move(chunk), .text = nullptr});
+}
+
+void SocketSession::close() {
+    if (closed_) return;
+    closed_ = true;
+    beast::error_code ignored;
+    beast::get_lowest_layer(ws_).socket().shutdown(tcp::socket::shutdown_both, ignored);
+    beast::get_lowest_layer(ws_).close();
+}
+
+std::size_t SocketSession::cap() const {
+    return kind_ == SocketKind::control ? kMaxControlMessageBytes : kMaxSmallMessageBytes;
+}
+
+void SocketSession::opened() {
+    switch (kind_) {
+        case SocketKind::view:
+            // Everything: a full frame first.
+            dirty_ = TileSet(server_->panel.size.width, server_->panel.size.height);
+            dirty_.mark_all();
+            send_frame();
+            break;
+        case SocketKind::control:
+            offer_broadcasts();
+            break;
+        case SocketKind::audio:
+            break;
+    }
+}
+
+void SocketSession::read() {
+    ws_.async_read(buffer_, [self = shared_from_this()](beast::error_code error, std::size_t) {
+        if (error) {
+            self->closed_ = true;
+            self->server_->sockets.erase(self->id_);
+            return;
+        }
+        const bool binary = self->ws_.got_binary();
+        std::string text = beast::buffers_to_string(self->buffer_.data());
+        self->buffer_.consume(self->buffer_.size());
+        self->message(text, binary);
+        if (!self->closed_) self->read();
+    });
+}
+
+void SocketSession::refuse(const std::optional<std::uint64_t>& id, const std::string& why) {
+    server_->stats.refused_messages++;
+    send_text(error_reply(id, why));
+}
+
+void SocketSession::message(const std::string& text, bool binary) {
+    if (binary) return refuse(std::nullopt, "messages are JSON text");
+    if (text.size() > cap()) {
+        return refuse(std::nullopt, "message larger than " + std::to_string(cap()) + " bytes");
+    }
+    switch (kind_) {
+        case SocketKind::view: {
+            std::string error;
+            const auto frame = parse_view_ack(text, error);
+            if (!frame) return refuse(std::nullopt, error);
+            if (in_flight_.empty() || *frame < in_flight_.front() || *frame > in_flight_.back()) {
+                return refuse(std::nullopt,
+                              "frame " + std::to_string(*frame) + " is not awaiting an ack");
+            }
+            while (!in_flight_.empty() && in_flight_.front() <= *frame) in_flight_.pop_front();
+            send_frame();
+            return;
+        }
+        case SocketKind::audio:
+            return refuse(std::nullopt, "the audio socket takes no messages");
+        case SocketKind::control: {
+            ParsedMessage parsed = parse_control_message(text, server_->panel, server_->examples);
+            if (!parsed.command) return refuse(parsed.id, parsed.error);
+            if (!server_->exchange.commands.push(Inbound{
+                    .client = id_, .id = parsed.id, .command = std::move(*parsed.command)})) {
+                return refuse(parsed.id, "the panel is busy; send it again");
+            }
+            server_->exchange.command_arrived();
+            return;
+        }
+    }
+}
+
+void SocketSession::send_frame() {
+    if (closed_ || dirty_.empty() || in_flight_.size() >= kMaxFramesInFlight || !server_->newest) {
+        return;
+    }
+    const std::uint64_t cpu_start = thread_cpu_ns();
+    const std::shared_ptr<const Frame>& frame = server_->newest;
+    if (!in_flight_.empty() && frame->number == in_flight_.back()) return;
+    std::shared_ptr<const Bytes> message = server_->frame_message(dirty_);
+    if (sent_any_ && frame->number > last_sent_ + 1) server_->stats.frames_skipped++;
+    dirty_.clear();
+    in_flight_.push_back(frame->number);
+    last_sent_ = frame->number;
+    sent_any_ = true;
+    server_->stats.frame_messages++;
+    server_->stats.frame_bytes += message->size();
+    server_->stats.full_frame_bytes +=
+        static_cast<std::uint64_t>(frame->canvas.width) * frame->canvas.height * kBytesPerSentPixel;
+    send(Outgoing{.binary = std::move(message), .text = nullptr});
+    server_->stats.frame_send_cpu_ns += thread_cpu_ns() - cpu_start;
+}
+
+void SocketSession::write() {
+    writing_ = true;
+    const Outgoing& next = queue_.front();
+    ws_.binary(next.binary != nullptr);
+    const net::const_buffer buffer =
+        next.binary ? net::buffer(*next.binary) : net::buffer(*next.text);
+    ws_.async_write(buffer, [self = shared_from_this()](beast::error_code error, std::size_t) {
+        self->written(error);
+    });
+}
+
+void SocketSession::written(beast::error_code error) {
+    writing_ = false;
+    if (error) {
+        closed_ = true;
+        server_->sockets.erase(id_);
+        return;
+    }
+    const std::size_t size = queue_.front().size();
+    queued_bytes_ -= size;
+    server_->stats.queued_bytes -= size;
+    if (kind_ == SocketKind::control) server_->stats.control_bytes += size;
+    queue_.pop_front();
+    // One write at a time: offering the broadcasts may already start the next.
+    if (kind_ == SocketKind::control) offer_broadcasts();
+    if (!writing_ && !queue_.empty() && !closed_) write();
+}
+
+}  // namespace live

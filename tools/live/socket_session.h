@@ -1,0 +1,89 @@
+// One WebSocket of the live panel, of one of three kinds, with its bounded
+// outgoing queue:
+//
+//   view     a full frame on opening, then the tiles changed since; the page
+//            acknowledges each frame and at most two are in flight, so a
+//            slow page skips to the newest
+//   control  the page's commands in, the host's answers, values and state
+//            out; a page that stops reading is let go
+//   audio    the mix, the oldest chunks let go when the page falls behind
+#pragma once
+
+#include <boost/beast/http.hpp>
+#include <boost/beast/websocket.hpp>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "server_impl.h"
+#include "tiles.h"
+
+namespace live {
+
+enum class SocketKind { view, control, audio };
+
+// A message waiting to be written: binary or text.
+struct Outgoing {
+    std::shared_ptr<const Bytes> binary;
+    std::shared_ptr<const std::string> text;
+    std::size_t size() const { return binary ? binary->size() : text->size(); }
+};
+
+class SocketSession : public std::enable_shared_from_this<SocketSession> {
+  public:
+    SocketSession(tcp::socket&& socket, Server::Impl* server, SocketKind kind, ConnectionSlot slot);
+    ~SocketSession();
+
+    // Completes the upgrade; once open, the socket is in the server's list.
+    void accept(beast::http::request<beast::http::string_body> request);
+
+    SocketKind kind() const { return kind_; }
+    ClientId id() const { return id_; }
+    bool closed() const { return closed_; }
+
+    void send_text(std::string text);
+    void send(Outgoing outgoing);
+    // The view: the tiles changed in a newer frame.
+    void frame_changed(const TileSet& changed);
+    // The control socket: the values and state, when newer and the page keeps up.
+    void offer_broadcasts();
+    // The audio socket: a chunk of the mix.
+    void sound(std::shared_ptr<const Bytes> chunk);
+    void close();
+
+  private:
+    // The largest message the page may send on this socket.
+    std::size_t cap() const;
+    void opened();
+    void read();
+    void refuse(const std::optional<std::uint64_t>& id, const std::string& why);
+    void message(const std::string& text, bool binary);
+    void send_frame();
+    void write();
+    void written(beast::error_code error);
+
+    beast::websocket::stream<beast::tcp_stream> ws_;
+    Server::Impl* server_;
+    SocketKind kind_;
+    ConnectionSlot slot_;
+    ClientId id_;
+    beast::flat_buffer buffer_;
+    std::deque<Outgoing> queue_;
+    std::size_t queued_bytes_ = 0;
+    bool writing_ = false;
+    bool closed_ = false;
+    bool accepted_ = false;
+    // The view.
+    TileSet dirty_;
+    std::deque<std::uint32_t> in_flight_;
+    std::uint32_t last_sent_ = 0;
+    bool sent_any_ = false;
+    // The control socket.
+    std::uint64_t values_seen_ = 0;
+    std::uint64_t state_seen_ = 0;
+};
+
+}  // namespace live
