@@ -91,9 +91,6 @@ class FrameDrawer {
     // Whether the gauge's kept layer may be copied into the rectangle:
     // nothing of the gauges before it reaches there.
     bool layer_usable(std::size_t gauge, const Rect& rect) const;
-    // Draws each gauge's part: through its draw routine.
-    void draw_parts(Canvas& canvas, std::span<const PlacedGauge> gauges, Pixel background,
-                    Lighting lighting);
     void remember(const Canvas& canvas, Pixel background, Lighting lighting);
 
     bool drawn_ = false;

@@ -200,6 +200,22 @@ void Gauge::to_face(int x, int y, const Placement& placement, double& fx, double
     fy = (y + 0.5 - placement.y) / placement.scale_y * ky;
 }
 
+MouseBox Gauge::box_on_canvas(const MOUSERECT& area, const Placement& placement) const {
+    const Size face = face_size();
+    const Size list_face = state_->mouse.face_size;
+    const double kx = list_face.width > 0 && face.width > 0
+                          ? static_cast<double>(face.width) / list_face.width
+                          : 1.0;
+    const double ky = list_face.height > 0 && face.height > 0
+                          ? static_cast<double>(face.height) / list_face.height
+                          : 1.0;
+    const MouseBox box = mouse_box(area, list_face);
+    return MouseBox{.x = placement.x + box.x * kx * placement.scale_x,
+                    .y = placement.y + box.y * ky * placement.scale_y,
+                    .width = box.width * kx * placement.scale_x,
+                    .height = box.height * ky * placement.scale_y};
+}
+
 MouseSpot Gauge::mouse_at(int x, int y, const Placement& placement) const {
     if (!state_->mouse.registered) return MouseSpot{};
     double fx = 0.0, fy = 0.0;

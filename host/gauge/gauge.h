@@ -108,6 +108,8 @@ class Gauge {
     // A single left click: calls the click area's mouse callback and returns
     // its result, or nothing when no click area lies under the point.
     std::optional<std::int32_t> click(int x, int y, const Placement& placement = {});
+    // An area of the mouse list as it lies on the canvas.
+    MouseBox box_on_canvas(const MOUSERECT& area, const Placement& placement = {}) const;
 
   private:
     // The point in face pixels (of the size the mouse list was installed with).

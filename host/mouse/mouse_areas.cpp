@@ -5,29 +5,25 @@
 namespace host {
 namespace {
 
-struct Box {
-    double x, y, width, height;
-    bool holds(double px, double py) const {
-        return px >= x && px < x + width && py >= y && py < y + height;
-    }
-};
-
-// A parent's all-zero box covers the face.
-Box area_of(const MOUSERECT& rect, Size face_size) {
-    const bool whole_face = rect.x == 0 && rect.y == 0 && rect.width == 0 && rect.height == 0;
-    if (rect.type == MOUSE_RECT_PARENT && whole_face) {
-        return Box{0.0, 0.0, static_cast<double>(face_size.width),
-                   static_cast<double>(face_size.height)};
-    }
-    return Box{static_cast<double>(rect.x), static_cast<double>(rect.y),
-               static_cast<double>(rect.width), static_cast<double>(rect.height)};
-}
-
 bool answers_left_click(const MOUSERECT& rect) {
     return rect.callback != nullptr && (rect.mouse_flags & MOUSE_LEFTSINGLE) != 0;
 }
 
 }  // namespace
+
+bool covers_whole_face(const MOUSERECT& area) {
+    return area.type == MOUSE_RECT_PARENT && area.x == 0 && area.y == 0 && area.width == 0 &&
+           area.height == 0;
+}
+
+MouseBox mouse_box(const MOUSERECT& area, Size face_size) {
+    if (covers_whole_face(area)) {
+        return MouseBox{0.0, 0.0, static_cast<double>(face_size.width),
+                        static_cast<double>(face_size.height)};
+    }
+    return MouseBox{static_cast<double>(area.x), static_cast<double>(area.y),
+                    static_cast<double>(area.width), static_cast<double>(area.height)};
+}
 
 std::optional<std::size_t> mouse_list_length(const MOUSERECT* list) {
     if (list == nullptr) return std::nullopt;
@@ -46,7 +42,7 @@ MouseSpot mouse_spot(const MOUSERECT* list, Size face_size, double face_x, doubl
         const MOUSERECT& rect = list[i];
         switch (rect.type) {
             case MOUSE_RECT_PARENT:
-                in_parent = area_of(rect, face_size).holds(face_x, face_y);
+                in_parent = mouse_box(rect, face_size).holds(face_x, face_y);
                 if (in_parent && !spot.on_gauge) {
                     spot.on_gauge = true;
                     spot.help_id = rect.help_id;
@@ -55,7 +51,7 @@ MouseSpot mouse_spot(const MOUSERECT* list, Size face_size, double face_x, doubl
                 }
                 break;
             case MOUSE_RECT_CHILD:
-                if (in_parent && area_of(rect, face_size).holds(face_x, face_y) &&
+                if (in_parent && mouse_box(rect, face_size).holds(face_x, face_y) &&
                     answers_left_click(rect)) {
                     // The first click area under the point takes the click.
                     if (spot.click_area == nullptr || spot.click_area->type == MOUSE_RECT_PARENT) {

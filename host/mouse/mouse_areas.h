@@ -28,6 +28,17 @@ struct MouseSpot {
     const MOUSERECT* click_area = nullptr;  // the click area under the point, if any
 };
 
+// An area's box in face pixels (of the face size the list was installed
+// with): a parent's all-zero box covers the whole face.
+struct MouseBox {
+    double x, y, width, height;
+    bool holds(double px, double py) const {
+        return px >= x && px < x + width && py >= y && py < y + height;
+    }
+};
+bool covers_whole_face(const MOUSERECT& area);
+MouseBox mouse_box(const MOUSERECT& area, Size face_size);
+
 // What lies under a point given in face pixels.
 MouseSpot mouse_spot(const MOUSERECT* list, Size face_size, double face_x, double face_y);
 

@@ -21,25 +21,31 @@ std::string where(const std::string& panel_name, const PanelGauge& config) {
     return panel_name + ": line " + std::to_string(config.line) + ": ";
 }
 
+// A module holds one gauge, and its records exist once: the line that opened
+// the module's file before, if one did; otherwise the file is noted as
+// opened by this line.
+std::optional<int> opened_before(std::map<std::filesystem::path, int>& opened,
+                                 const std::string& path, int line) {
+    std::error_code error;
+    const std::filesystem::path file = std::filesystem::canonical(path, error);
+    if (error) return std::nullopt;  // not there: opening it says so
+    const auto [first, fresh] = opened.emplace(file, line);
+    if (fresh) return std::nullopt;
+    return first->second;
+}
+
 }  // namespace
 
 Panel::Panel(const PanelWindow& window, const std::string& config_name,
              const std::string& module_folder)
     : window_(window), name_(config_name) {
     const std::string panel_folder = std::filesystem::path(config_name).parent_path().string();
-    std::map<std::filesystem::path, int> first_use;  // each module file: the line that used it
+    std::map<std::filesystem::path, int> opened;
     for (const PanelGauge& config : window.gauges) {
         const std::string path = module_path(config.module, module_folder, panel_folder);
-        std::error_code error;
-        const std::filesystem::path file = std::filesystem::canonical(path, error);
-        if (!error) {
-            // A module holds one gauge, and its records exist once.
-            const auto [first, fresh] = first_use.emplace(file, config.line);
-            if (!fresh) {
-                throw Error(where(name_, config) + config.module +
-                            " is used twice: first on line " + std::to_string(first->second) +
-                            " (a module shows its gauge once)");
-            }
+        if (const auto first = opened_before(opened, path, config.line)) {
+            throw Error(where(name_, config) + config.module + " is used twice: first on line " +
+                        std::to_string(*first) + " (a module shows its gauge once)");
         }
         open(config, path, where(name_, config));
     }
@@ -47,7 +53,7 @@ Panel::Panel(const PanelWindow& window, const std::string& config_name,
 
 Panel::Panel(const std::vector<std::string>& modules, const std::string& module_folder)
     : laid_out_by_faces_(true) {
-    std::set<std::filesystem::path> used;
+    std::map<std::filesystem::path, int> opened;
     for (const std::string& module : modules) {
         const PanelGauge config{.line = 0,
                                 .key = {},
@@ -58,9 +64,7 @@ Panel::Panel(const std::vector<std::string>& modules, const std::string& module_
                                 .width = 0,
                                 .height = std::nullopt};
         const std::string path = module_path(module, module_folder);
-        std::error_code error;
-        const std::filesystem::path file = std::filesystem::canonical(path, error);
-        if (!error && !used.insert(file).second) {
+        if (opened_before(opened, path, config.line)) {
             throw Error(module + " is named twice (a module shows its gauge once)");
         }
         open(config, path, "");

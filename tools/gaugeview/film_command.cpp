@@ -7,10 +7,11 @@
 #include <cstdio>
 
 #include "commands.h"
+#include "gauge_session.h"
 #include "host/host_error.h"
 #include "host/output/output_file.h"
 #include "host/panels/panel.h"
-#include "host/variables/variable_store.h"
+#include "panel_choice.h"
 #include "panel_facts.h"
 #include "progress.h"
 #include "serve_panel.h"
@@ -32,17 +33,8 @@ struct FilmOptions {
 void run_film(FilmOptions options) {
     // Where the film goes is checked before any work is done.
     host::OutputFile output(options.output);
-    if (options.panel.empty()) {
-        options.choice.config = kTwinPanelConfig;
-    } else if (options.panel.size() == 1 && options.panel.front().ends_with(".cfg")) {
-        options.choice.config = options.panel.front();
-    } else {
-        options.choice.modules = options.panel;
-    }
-    host::variables().reset();
-    for (const std::string& setting : options.settings) {
-        host::apply_setting(host::variables(), setting);
-    }
+    apply_settings(options.settings);
+    choose_panel(options.panel, options.choice);
     const std::unique_ptr<host::Panel> panel = live::open_panel(options.choice);
     panel->start();
     for (const std::string& warning : panel->warnings()) warn(warning);

@@ -5,6 +5,8 @@
 #include <cstdio>
 
 #include "commands.h"
+#include "gauge_session.h"
+#include "panel_choice.h"
 #include "serve_panel.h"
 #include "server.h"
 
@@ -12,10 +14,10 @@ namespace gaugeview {
 namespace {
 
 struct ServeCommandOptions {
-    std::vector<std::string> panel;  // PANEL.cfg, or modules
+    std::vector<std::string> panel;     // PANEL.cfg, or modules
+    std::vector<std::string> settings;  // before the gauges start
     live::ServeOptions serve{
         .panel = {.config = {}, .modules = {}, .window = 0, .module_folder = kBuiltModuleFolder},
-        .settings = {},
         .scenario = {},
         .loop = false,
         .night = false,
@@ -24,16 +26,10 @@ struct ServeCommandOptions {
 };
 
 void run_serve(ServeCommandOptions options) {
-    live::ServeOptions& serve = options.serve;
-    if (options.panel.empty()) {
-        serve.panel.config = kTwinPanelConfig;
-    } else if (options.panel.size() == 1 && options.panel.front().ends_with(".cfg")) {
-        serve.panel.config = options.panel.front();
-    } else {
-        serve.panel.modules = options.panel;
-    }
+    apply_settings(options.settings);
+    choose_panel(options.panel, options.serve.panel);
     live::serve_panel(
-        serve,
+        options.serve,
         [](const std::string& url) {
             std::printf("gaugeview: serving the panel at %s (Ctrl-C stops)\n", url.c_str());
             std::fflush(stdout);
@@ -54,7 +50,7 @@ Runner add_serve_command(CLI::App& app) {
         ->check(CLI::Range(0, 65535));
     command->add_option("--bind", options->serve.bind,
                         "The address to listen on (127.0.0.1: this machine only)");
-    command->add_option("--set", options->serve.settings,
+    command->add_option("--set", options->settings,
                         "Set a variable before the gauges start: TOKEN=VALUE or NAME=VALUE");
     command->add_option("--scenario", options->serve.scenario,
                         "Play a scenario file, or an example by name (cruise, engine_start...)");

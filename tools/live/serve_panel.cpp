@@ -8,7 +8,6 @@
 #include "host/host_error.h"
 #include "host/panels/panel.h"
 #include "host/panels/panel_config.h"
-#include "host/variables/variable_store.h"
 #include "server.h"
 #include "simulation.h"
 
@@ -58,10 +57,6 @@ const std::map<std::string, std::string_view>& example_scenarios() {
 void serve_panel(const ServeOptions& options,
                  const std::function<void(const std::string&)>& announce,
                  const std::function<void(const std::string&)>& warn) {
-    host::variables().reset();
-    for (const std::string& setting : options.settings) {
-        host::apply_setting(host::variables(), setting);
-    }
     Exchange exchange;
     LiveStats stats;
     Simulation simulation(open_panel(options.panel), exchange, stats, example_scenarios());

@@ -34,8 +34,7 @@ Scenario load_scenario(const std::string& name_or_path, const PanelFacts& facts)
 
 struct ServeOptions {
     PanelChoice panel;
-    std::vector<std::string> settings;  // TOKEN=VALUE or NAME=VALUE, before the gauges start
-    std::string scenario;               // a scenario file, or an example's name, played at once
+    std::string scenario;  // a scenario file, or an example's name, played at once
     bool loop = false;
     bool night = false;
     std::string bind;

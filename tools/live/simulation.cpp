@@ -2,8 +2,9 @@
 
 #include <cmath>
 #include <nlohmann/json.hpp>
+#include <span>
 
-#include "host/gauge/gauge_state.h"
+#include "host/mouse/mouse_areas.h"
 #include "host/mouse/tooltips.h"
 #include "host/variables/variable_catalogue.h"
 #include "host/variables/variable_store.h"
@@ -33,33 +34,17 @@ std::string dump(const json& value) {
 json areas_of(const host::PanelMember& placed) {
     json areas = json::array();
     const MOUSERECT* list = placed.gauge->mouse_list();
-    const host::GaugeState* state = host::find_gauge_state(&placed.gauge->header());
-    if (list == nullptr || state == nullptr || !placed.gauge->mouse_registered()) return areas;
+    if (!placed.gauge->mouse_registered()) return areas;
     const host::Placement at = placed.placement();
-    const host::Size face = placed.gauge->face_size();
-    const host::Size list_face = state->mouse.face_size;
-    const double kx = list_face.width > 0 && face.width > 0
-                          ? static_cast<double>(face.width) / list_face.width
-                          : 1.0;
-    const double ky = list_face.height > 0 && face.height > 0
-                          ? static_cast<double>(face.height) / list_face.height
-                          : 1.0;
-    for (std::size_t i = 0; i < host::kMaxMouseRects && list[i].type != MOUSE_RECT_EOL; ++i) {
-        const MOUSERECT& rect = list[i];
+    const std::size_t length = host::mouse_list_length(list).value_or(0);
+    for (const MOUSERECT& rect : std::span(list, length)) {
         if (rect.type != MOUSE_RECT_PARENT && rect.type != MOUSE_RECT_CHILD) continue;
-        const bool whole_face = rect.x == 0 && rect.y == 0 && rect.width == 0 && rect.height == 0;
-        double x = rect.x, y = rect.y, w = rect.width, h = rect.height;
-        if (rect.type == MOUSE_RECT_PARENT && whole_face) {
-            x = 0;
-            y = 0;
-            w = list_face.width;
-            h = list_face.height;
-        }
+        const host::MouseBox box = placed.gauge->box_on_canvas(rect, at);
         json area = {{"kind", rect.type == MOUSE_RECT_PARENT ? "tooltip" : "click"},
-                     {"x", at.x + x * kx * at.scale_x},
-                     {"y", at.y + y * ky * at.scale_y},
-                     {"width", w * kx * at.scale_x},
-                     {"height", h * ky * at.scale_y},
+                     {"x", box.x},
+                     {"y", box.y},
+                     {"width", box.width},
+                     {"height", box.height},
                      {"hand", rect.cursor == CURSOR_HAND}};
         if (const auto text = host::tooltip_text(rect.help_id))
             area["tooltip"] = std::string(*text);

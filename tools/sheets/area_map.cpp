@@ -120,6 +120,7 @@ std::vector<MouseAreaRow> mouse_areas(const std::string& path) {
         const bool click = area.type == MOUSE_RECT_CHILD;
         rows.push_back({.number = ++number,
                         .click_area = click,
+                        .whole_face = host::covers_whole_face(area),
                         .x = area.x,
                         .y = area.y,
                         .width = area.width,

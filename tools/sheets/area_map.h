@@ -15,7 +15,8 @@ namespace sheets {
 struct MouseAreaRow {
     int number;  // from 1, in list order
     bool click_area;
-    // In face pixels; a tooltip area with an all-zero box covers the whole face.
+    bool whole_face;  // a tooltip area whose all-zero box covers the whole face
+    // In face pixels.
     int x;
     int y;
     int width;

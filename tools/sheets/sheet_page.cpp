@@ -103,9 +103,7 @@ std::string verdict_text(const NeedleCell& cell) {
 }
 
 std::string box_text(const MouseAreaRow& area) {
-    if (!area.click_area && area.width == 0 && area.height == 0 && area.x == 0 && area.y == 0) {
-        return "the whole face";
-    }
+    if (area.whole_face) return "the whole face";
     return "(" + std::to_string(area.x) + ", " + std::to_string(area.y) + ") " +
            std::to_string(area.width) + " x " + std::to_string(area.height);
 }
@@ -150,7 +148,7 @@ void outline_areas(cairo_t* cr, const SheetContent& content, double left, double
         double y = top + area.y * s;
         double w = area.width * s;
         double h = area.height * s;
-        if (!area.click_area && area.width == 0 && area.height == 0) {
+        if (area.whole_face) {
             x = left;
             y = top;
             w = face.width;
