@@ -15,6 +15,12 @@ namespace {
 // The longest gauge name the host reads.
 constexpr std::size_t kMaxGaugeName = 256;
 
+// Two sizes of the face (the bitmap's, the one the mouse list was installed
+// with) one over the other; 1 while either is unknown.
+double ratio_of(int over, int under) {
+    return over > 0 && under > 0 ? static_cast<double>(over) / under : 1.0;
+}
+
 }  // namespace
 
 std::unique_ptr<Gauge> Gauge::open(const std::string& path) {
@@ -190,12 +196,8 @@ void Gauge::to_face(int x, int y, const Placement& placement, double& fx, double
     // read against the former.
     const Size face = face_size();
     const Size list_face = state_->mouse.face_size;
-    const double kx = list_face.width > 0 && face.width > 0
-                          ? static_cast<double>(list_face.width) / face.width
-                          : 1.0;
-    const double ky = list_face.height > 0 && face.height > 0
-                          ? static_cast<double>(list_face.height) / face.height
-                          : 1.0;
+    const double kx = ratio_of(list_face.width, face.width);
+    const double ky = ratio_of(list_face.height, face.height);
     fx = (x + 0.5 - placement.x) / placement.scale_x * kx;
     fy = (y + 0.5 - placement.y) / placement.scale_y * ky;
 }
@@ -203,12 +205,8 @@ void Gauge::to_face(int x, int y, const Placement& placement, double& fx, double
 MouseBox Gauge::box_on_canvas(const MOUSERECT& area, const Placement& placement) const {
     const Size face = face_size();
     const Size list_face = state_->mouse.face_size;
-    const double kx = list_face.width > 0 && face.width > 0
-                          ? static_cast<double>(face.width) / list_face.width
-                          : 1.0;
-    const double ky = list_face.height > 0 && face.height > 0
-                          ? static_cast<double>(face.height) / list_face.height
-                          : 1.0;
+    const double kx = ratio_of(face.width, list_face.width);
+    const double ky = ratio_of(face.height, list_face.height);
     const MouseBox box = mouse_box(area, list_face);
     return MouseBox{.x = placement.x + box.x * kx * placement.scale_x,
                     .y = placement.y + box.y * ky * placement.scale_y,

@@ -275,6 +275,19 @@
     return String(Math.round(value * 1000) / 1000);
   }
 
+  // An input over the variable's range, starting at its cruise value.
+  function valueInput(type, variable, label) {
+    const input = document.createElement("input");
+    input.type = type;
+    input.min = variable.minimum;
+    input.max = variable.maximum;
+    input.step = "any";
+    input.value = variable.cruise;
+    input.setAttribute("aria-label", label);
+    input.dataset.variable = variable.name;
+    return input;
+  }
+
   function buildPanel() {
     const body = $("variable-rows");
     body.textContent = "";
@@ -298,22 +311,8 @@
       const row = { slider: null, number: null, held: document.createElement("td"), editing: false };
       row.held.className = "held";
       if (variable.writable) {
-        const slider = document.createElement("input");
-        slider.type = "range";
-        slider.min = variable.minimum;
-        slider.max = variable.maximum;
-        slider.step = "any";
-        slider.value = variable.cruise;
-        slider.setAttribute("aria-label", variable.name);
-        slider.dataset.variable = variable.name;
-        const number = document.createElement("input");
-        number.type = "number";
-        number.min = variable.minimum;
-        number.max = variable.maximum;
-        number.step = "any";
-        number.value = variable.cruise;
-        number.setAttribute("aria-label", variable.name + " value");
-        number.dataset.variable = variable.name;
+        const slider = valueInput("range", variable, variable.name);
+        const number = valueInput("number", variable, variable.name + " value");
         slider.addEventListener("input", () => {
           number.value = slider.value;
           sendControl({ type: "set", variable: variable.name, value: Number(slider.value) });
