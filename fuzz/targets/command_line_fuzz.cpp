@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "command_line.h"
-#include "gauge_session.h"
 #include "host/host_error.h"
 #include "host/variables/variable_store.h"
+#include "tools/gaugeview/command_line.h"
+#include "tools/gaugeview/gauge_session.h"
 
 namespace {
 

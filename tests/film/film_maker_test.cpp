@@ -17,11 +17,11 @@
 
 #include "host/panels/panel.h"
 #include "host/variables/variable_store.h"
-#include "panel_facts.h"
-#include "scenario.h"
 #include "tests/support/deliverables.h"
 #include "tools/film/film_maker.h"
 #include "tools/film/film_reader.h"
+#include "tools/run/panel_facts.h"
+#include "tools/run/scenario.h"
 
 namespace {
 
@@ -57,7 +57,7 @@ film::FilmFigures film_scenario(const std::string& path, const film::FilmHooks& 
     host::variables().reset();
     host::Panel panel({"cabin_sound", "tachometer"}, module_folder());
     panel.start();
-    const live::Scenario scenario = live::parse_scenario(kScenario, "test", live::facts_of(panel));
+    const run::Scenario scenario = run::parse_scenario(kScenario, "test", run::facts_of(panel));
     std::FILE* file = std::fopen(path.c_str(), "w+b");
     if (file == nullptr) throw std::runtime_error(path + ": cannot be opened");
     const host::Size size = panel.size();

@@ -11,7 +11,7 @@
 
 #include "host/drawing/element_drawing.h"
 #include "host/gauge/gauge.h"
-#include "host_test_support.h"
+#include "tests/host/host_test_support.h"
 
 namespace {
 

@@ -24,7 +24,7 @@
 #include "host/host_error.h"
 #include "host/loading/module.h"
 #include "host/loading/module_checks.h"
-#include "host_test_support.h"
+#include "tests/host/host_test_support.h"
 
 #if defined(_WIN32)
 #include <windows.h>

@@ -7,7 +7,7 @@
 
 #include "host/gauge/gauge.h"
 #include "host/mouse/tooltips.h"
-#include "host_test_support.h"
+#include "tests/host/host_test_support.h"
 
 namespace {
 

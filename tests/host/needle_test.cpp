@@ -15,7 +15,7 @@
 #include "host/drawing/needle_geometry.h"
 #include "host/drawing/needle_motion.h"
 #include "host/gauge/gauge.h"
-#include "host_test_support.h"
+#include "tests/host/host_test_support.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "host/host_error.h"
 #include "host/panels/panel.h"
 #include "host/panels/panel_config.h"
-#include "host_test_support.h"
+#include "tests/host/host_test_support.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "host/gauge/service_log.h"
 #include "host/host_error.h"
 #include "host/variables/variable_catalogue.h"
-#include "host_test_support.h"
+#include "tests/host/host_test_support.h"
 
 namespace {
 

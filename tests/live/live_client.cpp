@@ -1,4 +1,4 @@
-#include "live_client.h"
+#include "tests/live/live_client.h"
 
 #include <boost/asio/connect.hpp>
 #include <boost/asio/ip/tcp.hpp>

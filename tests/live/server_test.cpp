@@ -16,11 +16,11 @@
 #include "host/panels/panel_config.h"
 #include "host/panels/png_file.h"
 #include "host/variables/variable_store.h"
-#include "live_client.h"
-#include "serve_panel.h"
-#include "server.h"
-#include "simulation.h"
-#include "view_encoding.h"
+#include "tests/live/live_client.h"
+#include "tools/live/serve_panel.h"
+#include "tools/live/server.h"
+#include "tools/live/simulation.h"
+#include "tools/live/view_encoding.h"
 
 namespace {
 
@@ -38,9 +38,9 @@ class LiveServer : public ::testing::Test {
         simulation = new live::Simulation(
             std::make_unique<host::Panel>(config.windows.front(), TWIN_PANEL_CONFIG,
                                           GAUGE_MODULE_FOLDER),
-            *exchange, *stats, live::example_scenarios());
+            *exchange, *stats, run::example_scenarios());
         server = new live::Server(*exchange, *stats, simulation->facts(), simulation->description(),
-                                  live::example_scenarios(),
+                                  run::example_scenarios(),
                                   live::ServerOptions{.bind = "127.0.0.1", .port = 0});
         simulation->start({});
         network = new std::thread([] { server->run(); });

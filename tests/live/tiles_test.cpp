@@ -2,8 +2,8 @@
 // frame message that carries them, read back as the page reads it.
 #include <gtest/gtest.h>
 
-#include "tiles.h"
-#include "view_encoding.h"
+#include "tools/live/tiles.h"
+#include "tools/live/view_encoding.h"
 
 namespace {
 

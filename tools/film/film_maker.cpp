@@ -6,9 +6,9 @@
 
 #include "host/host_error.h"
 #include "host/variables/variable_store.h"
-#include "panel_tick.h"
 #include "platform/mixer.h"
 #include "platform/sound_clock.h"
+#include "tools/run/panel_run.h"
 
 namespace film {
 namespace {
@@ -20,12 +20,12 @@ static_assert(platform::kMixChannels == kSoundChannels);
 // Tick n falls at n / 18 s and frame k at k / 30 s: the ticks due by frame k
 // are those with 30 n <= 18 k.
 bool tick_due(std::uint64_t tick, std::int64_t frame) {
-    return static_cast<std::int64_t>(tick) * kFramesPerSecond <= frame * live::kTicksPerSecond;
+    return static_cast<std::int64_t>(tick) * kFramesPerSecond <= frame * run::kTicksPerSecond;
 }
 
 // The variables at the scenario's first values, the needles at rest there.
-void start_at_first_values(host::Panel& panel, const live::Scenario& scenario) {
-    for (const live::Track& track : scenario.tracks) {
+void start_at_first_values(host::Panel& panel, const run::Scenario& scenario) {
+    for (const run::Track& track : scenario.tracks) {
         host::variables().set(track.token, track.value_at(0.0));
     }
     panel.settle();
@@ -37,22 +37,19 @@ std::int64_t frames_of(double seconds) {
     return static_cast<std::int64_t>(std::llround(seconds * kFramesPerSecond));
 }
 
-FilmFigures make_film(host::Panel& panel, const live::Scenario& scenario, host::Lighting lighting,
+FilmFigures make_film(host::Panel& panel, const run::Scenario& scenario, host::Lighting lighting,
                       WebmWriter& writer, const FilmHooks& hooks) {
     const auto started = std::chrono::steady_clock::now();
     platform::use_manual_sound_clock();
     start_at_first_values(panel, scenario);
-    live::ScenarioPlayer player;
-    player.load(scenario);
-    player.play();
+    run::PanelRun run(panel);
+    run.player().load(scenario);
+    run.player().play();
 
     const std::int64_t frames = frames_of(scenario.length);
     std::vector<std::int16_t> sound(static_cast<std::size_t>(kSamplesPerFrame) * kSoundChannels);
-    std::uint64_t next_tick = 1;
     for (std::int64_t frame = 0; frame < frames; ++frame) {
-        for (; tick_due(next_tick, frame); ++next_tick) {
-            live::tick_panel(panel, player, next_tick);
-        }
+        while (tick_due(run.ticks() + 1, frame)) run.tick();
         panel.frame(lighting);
         const host::Canvas& picture = panel.canvas();
         if (hooks.picture) hooks.picture(frame, picture);

@@ -13,8 +13,8 @@
 
 #include "host/drawing/placement.h"
 #include "host/panels/panel.h"
-#include "scenario.h"
 #include "tools/film/webm_writer.h"
+#include "tools/run/scenario.h"
 
 namespace film {
 
@@ -41,7 +41,7 @@ std::int64_t frames_of(double seconds);
 // the film; the panel's variables take the scenario's first values before
 // the first picture, and its needles rest there. Takes the sound clock in
 // hand. Throws host::Error when the film cannot be written.
-FilmFigures make_film(host::Panel& panel, const live::Scenario& scenario, host::Lighting lighting,
+FilmFigures make_film(host::Panel& panel, const run::Scenario& scenario, host::Lighting lighting,
                       WebmWriter& writer, const FilmHooks& hooks = {});
 
 }  // namespace film

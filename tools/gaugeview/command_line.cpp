@@ -1,4 +1,4 @@
-#include "command_line.h"
+#include "tools/gaugeview/command_line.h"
 
 #include <cstdio>
 #include <string>

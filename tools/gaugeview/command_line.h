@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-#include "commands.h"
+#include "tools/gaugeview/commands.h"
 
 namespace gaugeview {
 

@@ -6,16 +6,16 @@
 // WebM). How far it has come is shown on the terminal.
 #include <cstdio>
 
-#include "commands.h"
-#include "gauge_session.h"
 #include "host/host_error.h"
 #include "host/output/output_file.h"
 #include "host/panels/panel.h"
-#include "panel_choice.h"
-#include "panel_facts.h"
-#include "progress.h"
-#include "serve_panel.h"
 #include "tools/film/film_maker.h"
+#include "tools/gaugeview/commands.h"
+#include "tools/gaugeview/gauge_session.h"
+#include "tools/gaugeview/panel_choice.h"
+#include "tools/gaugeview/progress.h"
+#include "tools/run/panel_facts.h"
+#include "tools/run/panel_opening.h"
 
 namespace gaugeview {
 namespace {
@@ -23,7 +23,7 @@ namespace {
 struct FilmOptions {
     std::string scenario;
     std::vector<std::string> panel;  // PANEL.cfg, or modules
-    live::PanelChoice choice{
+    run::PanelChoice choice{
         .config = {}, .modules = {}, .window = 0, .module_folder = kBuiltModuleFolder};
     std::vector<std::string> settings;
     bool night = false;
@@ -35,10 +35,10 @@ void run_film(FilmOptions options) {
     host::OutputFile output(options.output);
     apply_settings(options.settings);
     choose_panel(options.panel, options.choice);
-    const std::unique_ptr<host::Panel> panel = live::open_panel(options.choice);
+    const std::unique_ptr<host::Panel> panel = run::open_panel(options.choice);
     panel->start();
     for (const std::string& warning : panel->warnings()) warn(warning);
-    const live::Scenario scenario = live::load_scenario(options.scenario, live::facts_of(*panel));
+    const run::Scenario scenario = run::load_scenario(options.scenario, run::facts_of(*panel));
     if (film::frames_of(scenario.length) == 0) {
         throw host::Error(options.scenario +
                           ": the scenario lasts no time, so the film would show "

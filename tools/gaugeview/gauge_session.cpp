@@ -1,16 +1,16 @@
-#include "gauge_session.h"
+#include "tools/gaugeview/gauge_session.h"
 
 #include <charconv>
 #include <cmath>
 #include <filesystem>
 
-#include "commands.h"
 #include "host/host_error.h"
 #include "host/loading/module_file.h"
 #include "host/loading/module_folder.h"
 #include "host/variables/variable_catalogue.h"
 #include "host/variables/variable_store.h"
-#include "picture_size.h"
+#include "tools/gaugeview/commands.h"
+#include "tools/gaugeview/picture_size.h"
 
 namespace gaugeview {
 namespace {

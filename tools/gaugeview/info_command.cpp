@@ -5,12 +5,12 @@
 #include <set>
 #include <string>
 
-#include "commands.h"
-#include "gauge_session.h"
 #include "host/gauge/element_tree.h"
 #include "host/gauge/service_log.h"
 #include "host/mouse/tooltips.h"
 #include "host/variables/variable_catalogue.h"
+#include "tools/gaugeview/commands.h"
+#include "tools/gaugeview/gauge_session.h"
 
 namespace gaugeview {
 namespace {

@@ -5,10 +5,10 @@
 #include <filesystem>
 #include <vector>
 
-#include "commands.h"
 #include "host/gauge/gauge.h"
 #include "host/host_error.h"
 #include "host/loading/module_folder.h"
+#include "tools/gaugeview/commands.h"
 
 namespace gaugeview {
 namespace {

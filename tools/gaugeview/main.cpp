@@ -15,7 +15,7 @@
 #include <cstdio>
 #include <new>
 
-#include "command_line.h"
+#include "tools/gaugeview/command_line.h"
 
 int main(int argc, char** argv) {
     gaugeview::CommandLine line;

@@ -1,10 +1,10 @@
-#include "panel_choice.h"
+#include "tools/gaugeview/panel_choice.h"
 
-#include "commands.h"
+#include "tools/gaugeview/commands.h"
 
 namespace gaugeview {
 
-void choose_panel(const std::vector<std::string>& named, live::PanelChoice& choice) {
+void choose_panel(const std::vector<std::string>& named, run::PanelChoice& choice) {
     if (named.empty()) {
         choice.config = kTwinPanelConfig;
     } else if (named.size() == 1 && named.front().ends_with(".cfg")) {

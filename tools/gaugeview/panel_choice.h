@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "serve_panel.h"
+#include "tools/run/panel_opening.h"
 
 namespace gaugeview {
 
 // Sets the choice's configuration or modules; its window and module folder
 // stay as they are.
-void choose_panel(const std::vector<std::string>& named, live::PanelChoice& choice);
+void choose_panel(const std::vector<std::string>& named, run::PanelChoice& choice);
 
 }  // namespace gaugeview

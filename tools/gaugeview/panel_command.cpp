@@ -2,14 +2,14 @@
 //                           [--scale F] [--window N] -o OUT.png
 #include <cstdio>
 
-#include "commands.h"
-#include "gauge_session.h"
 #include "host/host_error.h"
 #include "host/output/output_file.h"
 #include "host/panels/panel.h"
 #include "host/panels/panel_config.h"
 #include "host/panels/png_file.h"
-#include "picture_size.h"
+#include "tools/gaugeview/commands.h"
+#include "tools/gaugeview/gauge_session.h"
+#include "tools/gaugeview/picture_size.h"
 
 namespace gaugeview {
 namespace {

@@ -1,4 +1,4 @@
-#include "picture_size.h"
+#include "tools/gaugeview/picture_size.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "progress.h"
+#include "tools/gaugeview/progress.h"
 
 #include <unistd.h>
 

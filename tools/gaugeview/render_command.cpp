@@ -2,13 +2,13 @@
 //                         [--night] [--scale F] -o OUT.png [--record OUT.wav [--seconds N]]
 #include <memory>
 
-#include "commands.h"
-#include "gauge_session.h"
 #include "host/host_error.h"
 #include "host/output/output_file.h"
 #include "host/panels/png_file.h"
 #include "platform/dsound_control.h"
-#include "sound_recording.h"
+#include "tools/gaugeview/commands.h"
+#include "tools/gaugeview/gauge_session.h"
+#include "tools/gaugeview/sound_recording.h"
 
 namespace gaugeview {
 namespace {

@@ -4,11 +4,11 @@
 // server, the protocol and the page.
 #include <cstdio>
 
-#include "commands.h"
-#include "gauge_session.h"
-#include "panel_choice.h"
-#include "serve_panel.h"
-#include "server.h"
+#include "tools/gaugeview/commands.h"
+#include "tools/gaugeview/gauge_session.h"
+#include "tools/gaugeview/panel_choice.h"
+#include "tools/live/serve_panel.h"
+#include "tools/live/server_options.h"
 
 namespace gaugeview {
 namespace {

@@ -1,7 +1,7 @@
 // gaugeview sheet MODULE -o SHEET.png: the gauge's proof sheet.
-#include "commands.h"
 #include "host/loading/module_folder.h"
 #include "host/panels/png_file.h"
+#include "tools/gaugeview/commands.h"
 #include "tools/sheets/sheet.h"
 
 namespace gaugeview {

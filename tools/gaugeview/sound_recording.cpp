@@ -1,4 +1,4 @@
-#include "sound_recording.h"
+#include "tools/gaugeview/sound_recording.h"
 
 #include <algorithm>
 #include <bit>
@@ -11,7 +11,7 @@
 #include "host/host_error.h"
 #include "platform/mixer.h"
 #include "platform/sound_clock.h"
-#include "progress.h"
+#include "tools/gaugeview/progress.h"
 
 namespace gaugeview {
 namespace {

@@ -1,4 +1,4 @@
-#include "exchange.h"
+#include "tools/live/exchange.h"
 
 namespace live {
 

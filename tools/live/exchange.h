@@ -17,9 +17,9 @@
 #include <string>
 #include <vector>
 
-#include "control_protocol.h"
 #include "host/bitmaps/canvas.h"
-#include "tiles.h"
+#include "tools/live/tiles.h"
+#include "tools/live/wire_format.h"
 
 namespace live {
 

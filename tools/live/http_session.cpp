@@ -1,4 +1,4 @@
-#include "http_session.h"
+#include "tools/live/http_session.h"
 
 #include <boost/beast/http.hpp>
 #include <boost/beast/websocket.hpp>
@@ -7,10 +7,10 @@
 #include <optional>
 #include <string_view>
 
-#include "embedded_files.h"
 #include "host/panels/png_file.h"
-#include "origin_rules.h"
-#include "socket_session.h"
+#include "tools/live/origin_rules.h"
+#include "tools/live/page_files.h"
+#include "tools/live/socket_session.h"
 
 namespace live {
 namespace {
@@ -36,7 +36,7 @@ const char* content_type_of(std::string_view name) {
 // to one of the sockets.
 class HttpSession : public std::enable_shared_from_this<HttpSession> {
   public:
-    HttpSession(tcp::socket&& socket, Server::Impl* server)
+    HttpSession(tcp::socket&& socket, ServerState* server)
         : stream_(std::move(socket)), server_(server), slot_(server_->stats) {}
 
     void read() {
@@ -114,7 +114,7 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
         }
         if (path == "/snapshot.png") return snapshot(request, query);
         const std::string_view name = path == "/" ? std::string_view("index.html") : path.substr(1);
-        for (const EmbeddedFile& file : page_files()) {
+        for (const run::EmbeddedFile& file : page_files()) {
             if (file.name == name) {
                 return respond(request, http::status::ok, std::string(file.bytes),
                                content_type_of(name));
@@ -187,13 +187,13 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
     beast::tcp_stream stream_;
     beast::flat_buffer buffer_;
     std::optional<http::request_parser<http::string_body>> parser_;
-    Server::Impl* server_;
+    ServerState* server_;
     ConnectionSlot slot_;
 };
 
 }  // namespace
 
-void serve_http(tcp::socket&& socket, Server::Impl* server) {
+void serve_http(tcp::socket&& socket, ServerState* server) {
     std::make_shared<HttpSession>(std::move(socket), server)->read();
 }
 

@@ -3,11 +3,11 @@
 // that name the server, and upgrades from its own page, are taken.
 #pragma once
 
-#include "server_impl.h"
+#include "tools/live/server_state.h"
 
 namespace live {
 
 // Reads and answers the connection's requests until it closes or upgrades.
-void serve_http(tcp::socket&& socket, Server::Impl* server);
+void serve_http(tcp::socket&& socket, ServerState* server);
 
 }  // namespace live

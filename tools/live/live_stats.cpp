@@ -1,4 +1,4 @@
-#include "live_stats.h"
+#include "tools/live/live_stats.h"
 
 #include <ctime>
 #include <nlohmann/json.hpp>
@@ -24,6 +24,7 @@ std::string LiveStats::json() const {
         {"sound_chunks_dropped", sound_chunks_dropped.load()},
         {"control_bytes", control_bytes.load()},
         {"refused_messages", refused_messages.load()},
+        {"refused_commands", refused_commands.load()},
         {"refused_connections", refused_connections.load()},
         {"connections", connections.load()},
         {"connections_total", connections_total.load()},

@@ -19,6 +19,7 @@ struct LiveStats {
     std::atomic<std::uint64_t> sound_frames{0};
     std::atomic<std::uint64_t> late_ticks{0};  // ticks begun more than a tick late
     std::atomic<std::uint64_t> commands{0};
+    std::atomic<std::uint64_t> refused_commands{0};  // read well, but not carried out
     // The network thread.
     std::atomic<std::uint64_t> frame_messages{0};
     std::atomic<std::uint64_t> frame_bytes{0};

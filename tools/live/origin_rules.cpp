@@ -1,4 +1,4 @@
-#include "origin_rules.h"
+#include "tools/live/origin_rules.h"
 
 #include <boost/asio/ip/address.hpp>
 #include <charconv>

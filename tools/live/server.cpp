@@ -1,13 +1,13 @@
-#include "server.h"
+#include "tools/live/server.h"
 
 #include <boost/asio/ip/tcp.hpp>
 #include <csignal>
 
 #include "host/host_error.h"
-#include "http_session.h"
-#include "server_impl.h"
-#include "socket_session.h"
-#include "view_encoding.h"
+#include "tools/live/http_session.h"
+#include "tools/live/server_state.h"
+#include "tools/live/socket_session.h"
+#include "tools/live/view_encoding.h"
 
 namespace live {
 namespace {
@@ -17,7 +17,7 @@ constexpr std::size_t kRecentFrames = 8;
 
 }  // namespace
 
-std::shared_ptr<const Bytes> Server::Impl::frame_message(const TileSet& tiles) {
+std::shared_ptr<const Bytes> ServerState::frame_message(const TileSet& tiles) {
     std::vector<TileRect> rectangles = tiles.rectangles();
     if (cached.message && cached.frame == newest->number && cached.rectangles == rectangles) {
         return cached.message;
@@ -29,7 +29,7 @@ std::shared_ptr<const Bytes> Server::Impl::frame_message(const TileSet& tiles) {
     return cached.message;
 }
 
-void Server::Impl::listen() {
+void ServerState::listen() {
     boost::system::error_code error;
     const net::ip::address address = net::ip::make_address(options.bind, error);
     const std::string where = options.bind + ":" + std::to_string(options.port);
@@ -42,7 +42,7 @@ void Server::Impl::listen() {
     if (error) throw host::Error("cannot listen on " + where + ": " + error.message());
 }
 
-void Server::Impl::accept() {
+void ServerState::accept() {
     acceptor.async_accept([this](beast::error_code error, tcp::socket socket) {
         if (stopping) return;
         if (!error) {
@@ -58,7 +58,7 @@ void Server::Impl::accept() {
     });
 }
 
-void Server::Impl::drain() {
+void ServerState::drain() {
     wake_pending = false;
     if (stopping) return;
     std::vector<std::shared_ptr<SocketSession>> live;
@@ -90,7 +90,7 @@ void Server::Impl::drain() {
     }
 }
 
-void Server::Impl::close_all() {
+void ServerState::close_all() {
     stopping = true;
     beast::error_code ignored;
     acceptor.close(ignored);
@@ -102,53 +102,54 @@ void Server::Impl::close_all() {
     io.stop();
 }
 
-Server::Server(Exchange& exchange, LiveStats& stats, const PanelFacts& panel,
-               std::string description, ExampleScenarios examples, const ServerOptions& options)
-    : impl_(std::make_shared<Impl>(exchange, stats, panel, std::move(description),
-                                   std::move(examples), options)) {
-    impl_->listen();
-    impl_->newest = exchange.frames.newest();
-    std::weak_ptr<Impl> weak = impl_;
+Server::Server(Exchange& exchange, LiveStats& stats, const run::PanelFacts& panel,
+               std::string description, run::ExampleScenarios examples,
+               const ServerOptions& options)
+    : state_(std::make_shared<ServerState>(exchange, stats, panel, std::move(description),
+                                           std::move(examples), options)) {
+    state_->listen();
+    state_->newest = exchange.frames.newest();
+    std::weak_ptr<ServerState> weak = state_;
     exchange.wake_network = [weak] {
         if (auto impl = weak.lock()) impl->wake();
     };
 }
 
 Server::~Server() {
-    impl_->exchange.wake_network = nullptr;
+    state_->exchange.wake_network = nullptr;
     // run() has returned (or never ran): close what is open and let the
     // aborted operations finish, so every session goes before the server.
-    impl_->close_all();
-    impl_->io.restart();
-    impl_->io.poll();
+    state_->close_all();
+    state_->io.restart();
+    state_->io.poll();
 }
 
 unsigned short Server::port() const {
-    return impl_->acceptor.local_endpoint().port();
+    return state_->acceptor.local_endpoint().port();
 }
 
 std::string Server::url() const {
-    const net::ip::address address = impl_->acceptor.local_endpoint().address();
+    const net::ip::address address = state_->acceptor.local_endpoint().address();
     const std::string host =
         address.is_v6() ? "[" + address.to_string() + "]" : address.to_string();
     return "http://" + host + ":" + std::to_string(port()) + "/";
 }
 
 void Server::run() {
-    if (impl_->options.stop_on_signals) {
-        impl_->signals.add(SIGINT);
-        impl_->signals.add(SIGTERM);
-        impl_->signals.async_wait([impl = impl_.get()](beast::error_code error, int) {
+    if (state_->options.stop_on_signals) {
+        state_->signals.add(SIGINT);
+        state_->signals.add(SIGTERM);
+        state_->signals.async_wait([impl = state_.get()](beast::error_code error, int) {
             if (!error) impl->close_all();
         });
     }
-    impl_->accept();
-    impl_->wake();  // anything published before the loop began
-    impl_->io.run();
+    state_->accept();
+    state_->wake();  // anything published before the loop began
+    state_->io.run();
 }
 
 void Server::stop() {
-    net::post(impl_->io, [impl = impl_.get()] { impl->close_all(); });
+    net::post(state_->io, [impl = state_.get()] { impl->close_all(); });
 }
 
 }  // namespace live

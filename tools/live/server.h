@@ -18,32 +18,24 @@
 #include <memory>
 #include <string>
 
-#include "control_protocol.h"
-#include "exchange.h"
-#include "live_stats.h"
-#include "panel_facts.h"
+#include "tools/live/exchange.h"
+#include "tools/live/live_stats.h"
+#include "tools/live/server_options.h"
+#include "tools/live/wire_format.h"
+#include "tools/run/example_scenarios.h"
+#include "tools/run/panel_facts.h"
 
 namespace live {
 
-inline constexpr const char* kDefaultBind = "127.0.0.1";
-inline constexpr unsigned short kDefaultPort = 8080;
-// Connections beyond this are closed as soon as they are accepted.
-inline constexpr std::size_t kMaxConnections = 64;
-
-struct ServerOptions {
-    std::string bind = kDefaultBind;
-    unsigned short port = kDefaultPort;  // 0: any free port
-    std::size_t max_connections = kMaxConnections;
-    bool stop_on_signals = false;  // SIGINT and SIGTERM stop run()
-};
+struct ServerState;
 
 class Server {
   public:
     // Binds and listens; throws host::Error ("cannot listen on 127.0.0.1:8080:
     // Address already in use"). The exchange's wake_network is set to this
     // server: stop the simulation before the server goes.
-    Server(Exchange& exchange, LiveStats& stats, const PanelFacts& panel, std::string description,
-           ExampleScenarios examples, const ServerOptions& options);
+    Server(Exchange& exchange, LiveStats& stats, const run::PanelFacts& panel,
+           std::string description, run::ExampleScenarios examples, const ServerOptions& options);
     ~Server();
     Server(const Server&) = delete;
     Server& operator=(const Server&) = delete;
@@ -56,10 +48,8 @@ class Server {
     // Closes every connection and makes run() return; any thread may call it.
     void stop();
 
-    struct Impl;
-
   private:
-    std::shared_ptr<Impl> impl_;
+    std::shared_ptr<ServerState> state_;
 };
 
 }  // namespace live

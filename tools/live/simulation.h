@@ -15,23 +15,23 @@
 #include <string>
 #include <thread>
 
-#include "exchange.h"
-#include "live_stats.h"
-#include "panel_facts.h"
-#include "panel_tick.h"
-#include "scenario.h"
+#include "host/panels/panel.h"
+#include "tools/live/exchange.h"
+#include "tools/live/live_stats.h"
+#include "tools/live/wire_format.h"
+#include "tools/run/example_scenarios.h"
+#include "tools/run/panel_facts.h"
+#include "tools/run/panel_run.h"
+#include "tools/run/scenario.h"
 
 namespace live {
 
-inline constexpr std::uint32_t kSoundRate = 44100;
-inline constexpr std::uint32_t kSoundChannels = 2;
-inline constexpr std::uint32_t kSoundChunkFrames = kSoundRate / 50;  // 20 ms
-inline constexpr std::uint8_t kSoundMessage = 2;
-inline constexpr std::size_t kSoundHeaderBytes = 16;
+// The mix as the audio socket sends it: 20 ms chunks.
+inline constexpr SoundFormat kSoundFormat{.rate = 44100, .channels = 2, .chunk_frames = 44100 / 50};
 
 struct SimulationOptions {
     bool night = false;
-    std::optional<Scenario> scenario;  // loaded, and played when play is set
+    std::optional<run::Scenario> scenario;  // loaded, and played when play is set
     bool play = false;
     bool loop = false;
 };
@@ -41,12 +41,12 @@ class Simulation {
     // Starts the panel (install, initialize, settle), on the calling thread,
     // before any other thread can see it.
     Simulation(std::unique_ptr<host::Panel> panel, Exchange& exchange, LiveStats& stats,
-               const ExampleScenarios& examples);
+               const run::ExampleScenarios& examples);
     ~Simulation();
     Simulation(const Simulation&) = delete;
     Simulation& operator=(const Simulation&) = delete;
 
-    const PanelFacts& facts() const { return facts_; }
+    const run::PanelFacts& facts() const { return facts_; }
     // The JSON description of the panel served as /panel.json.
     const std::string& description() const { return description_; }
     // What the host noticed while opening and starting the panel.
@@ -65,19 +65,20 @@ class Simulation {
     void draw_and_publish(bool force);
     void publish_values();
     void publish_state();
+    // What a command did, or nothing with the reason it was refused.
+    std::optional<Answer> carry_out(const Command& command, std::string& refusal);
     void reply(ClientId client, std::string text);
 
     std::unique_ptr<host::Panel> panel_;
     Exchange& exchange_;
     LiveStats& stats_;
-    PanelFacts facts_;
+    run::PanelFacts facts_;
     std::string description_;
+    run::PanelRun run_;
 
     std::shared_ptr<Frame> previous_;  // the last frame published
-    ScenarioPlayer player_;
     host::Lighting lighting_ = host::Lighting::day;
-    std::uint32_t tick_ = 0;
-    std::string last_values_;
+    std::vector<run::Setting> last_values_;
     std::string last_state_;
 
     std::chrono::steady_clock::time_point sound_start_;

@@ -1,8 +1,8 @@
-#include "socket_session.h"
+#include "tools/live/socket_session.h"
 
-#include "control_protocol.h"
-#include "live_stats.h"
-#include "view_encoding.h"
+#include "tools/live/live_stats.h"
+#include "tools/live/view_encoding.h"
+#include "tools/live/wire_format.h"
 
 namespace live {
 namespace {
@@ -25,7 +25,7 @@ constexpr std::size_t kMaxQueuedSoundChunks = 16;
 
 }  // namespace
 
-SocketSession::SocketSession(tcp::socket&& socket, Server::Impl* server, SocketKind kind,
+SocketSession::SocketSession(tcp::socket&& socket, ServerState* server, SocketKind kind,
                              ConnectionSlot slot)
     : ws_(std::move(socket)),
       server_(server),

@@ -18,8 +18,8 @@
 #include <optional>
 #include <string>
 
-#include "server_impl.h"
-#include "tiles.h"
+#include "tools/live/server_state.h"
+#include "tools/live/tiles.h"
 
 namespace live {
 
@@ -34,7 +34,7 @@ struct Outgoing {
 
 class SocketSession : public std::enable_shared_from_this<SocketSession> {
   public:
-    SocketSession(tcp::socket&& socket, Server::Impl* server, SocketKind kind, ConnectionSlot slot);
+    SocketSession(tcp::socket&& socket, ServerState* server, SocketKind kind, ConnectionSlot slot);
     ~SocketSession();
 
     // Completes the upgrade; once open, the socket is in the server's list.
@@ -66,7 +66,7 @@ class SocketSession : public std::enable_shared_from_this<SocketSession> {
     void written(beast::error_code error);
 
     beast::websocket::stream<beast::tcp_stream> ws_;
-    Server::Impl* server_;
+    ServerState* server_;
     SocketKind kind_;
     ConnectionSlot slot_;
     ClientId id_;

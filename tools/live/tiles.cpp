@@ -1,4 +1,4 @@
-#include "tiles.h"
+#include "tools/live/tiles.h"
 
 #include <cstring>
 

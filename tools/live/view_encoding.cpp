@@ -1,4 +1,4 @@
-#include "view_encoding.h"
+#include "tools/live/view_encoding.h"
 
 #include <zlib.h>
 

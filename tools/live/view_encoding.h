@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "host/bitmaps/canvas.h"
-#include "tiles.h"
+#include "tools/live/tiles.h"
 
 namespace live {
 

@@ -8,12 +8,12 @@
 #include <sstream>
 
 #include "host/host_error.h"
-#include "scenario.h"
+#include "tools/run/scenario.h"
 
 namespace {
 
-live::PanelFacts twin_panel_gauges() {
-    live::PanelFacts panel{.size = {1185, 420}, .gauges = {}, .tokens = {}};
+run::PanelFacts twin_panel_gauges() {
+    run::PanelFacts panel{.size = {1185, 420}, .gauges = {}, .tokens = {}};
     const std::pair<const char*, host::Size> faces[] = {{"rmi", {302, 302}},
                                                         {"radio_compass", {302, 302}},
                                                         {"pdi", {272, 272}},
@@ -29,17 +29,17 @@ live::PanelFacts twin_panel_gauges() {
                                                         {"cowl_flaps", {272, 272}},
                                                         {"prop_check", {120, 300}}};
     for (const auto& [module, face] : faces) {
-        panel.gauges.push_back(live::GaugeFacts{.module = module, .name = module, .face = face});
+        panel.gauges.push_back(run::GaugeFacts{.module = module, .name = module, .face = face});
     }
     return panel;
 }
 
-live::Scenario read(const std::string& text) {
-    return live::parse_scenario(text, "test", twin_panel_gauges());
+run::Scenario read(const std::string& text) {
+    return run::parse_scenario(text, "test", twin_panel_gauges());
 }
 
 TEST(Scenario, ValuesMoveInStraightLinesAndHoldBeyondTheEnds) {
-    const live::Scenario scenario = read(
+    const run::Scenario scenario = read(
         "# a comment line\n"
         "t=2 engine1_rpm=1000   # trailing comment\n"
         "t=4 engine1_rpm=2000\n"
@@ -47,7 +47,7 @@ TEST(Scenario, ValuesMoveInStraightLinesAndHoldBeyondTheEnds) {
         "t=6\n");
     ASSERT_EQ(scenario.tracks.size(), 1u);
     EXPECT_EQ(scenario.length, 6.0);
-    const live::Track& rpm = scenario.tracks.front();
+    const run::Track& rpm = scenario.tracks.front();
     EXPECT_EQ(rpm.token, 136u);
     const std::pair<double, double> expected[] = {{0.0, 1000.0}, {2.0, 1000.0}, {3.0, 1500.0},
                                                   {3.5, 1750.0}, {4.0, 3000.0}, {9.0, 3000.0}};
@@ -55,28 +55,28 @@ TEST(Scenario, ValuesMoveInStraightLinesAndHoldBeyondTheEnds) {
 }
 
 TEST(Scenario, ClicksHappenOnceAsPlayingPassesThemAndAgainEachLoop) {
-    live::ScenarioPlayer player;
+    run::ScenarioPlayer player;
     player.load(read("t=0 click fuel_gauge 108,355\nt=1 click fuel_gauge 108,210\nt=2\n"));
     player.play();
     std::vector<int> ys;
     for (int step = 0; step < 8; ++step) {
-        for (const live::ScenarioClick& click : player.advance(0.5).clicks) ys.push_back(click.y);
+        for (const run::FaceClick& click : player.advance(0.5).clicks) ys.push_back(click.y);
     }
-    EXPECT_EQ(player.state(), live::PlayState::ended);
+    EXPECT_EQ(player.state(), run::PlayState::ended);
     EXPECT_EQ(ys, (std::vector<int>{355, 210}));
 
     player.set_loop(true);
     player.play();
     ys.clear();
     for (int step = 0; step < 8; ++step) {  // two rounds
-        for (const live::ScenarioClick& click : player.advance(0.5).clicks) ys.push_back(click.y);
+        for (const run::FaceClick& click : player.advance(0.5).clicks) ys.push_back(click.y);
     }
-    EXPECT_EQ(player.state(), live::PlayState::playing);
+    EXPECT_EQ(player.state(), run::PlayState::playing);
     EXPECT_EQ(ys, (std::vector<int>{355, 210, 355, 210}));
 }
 
 TEST(Scenario, PauseHoldsTheTimeAndStopGoesBackToTheStart) {
-    live::ScenarioPlayer player;
+    run::ScenarioPlayer player;
     player.load(read("t=0 suction=0\nt=10 suction=10\n"));
     player.play();
     player.advance(1.0);
@@ -87,7 +87,7 @@ TEST(Scenario, PauseHoldsTheTimeAndStopGoesBackToTheStart) {
     EXPECT_EQ(player.advance(1.0).settings.front().value, 2.0);
     player.stop();
     EXPECT_EQ(player.time(), 0.0);
-    EXPECT_EQ(player.state(), live::PlayState::stopped);
+    EXPECT_EQ(player.state(), run::PlayState::stopped);
 }
 
 TEST(Scenario, MistakesAreNamedByLine) {
@@ -121,7 +121,7 @@ TEST(Scenario, MistakesAreNamedByLine) {
             EXPECT_EQ(std::string(problem.what()), error) << text;
         }
     }
-    EXPECT_THROW(read(std::string(live::kMaxScenarioBytes + 1, '#')), host::Error);
+    EXPECT_THROW(read(std::string(run::kMaxScenarioBytes + 1, '#')), host::Error);
 }
 
 // Every shipped example reads against the twin panel, lasts a while and
@@ -134,8 +134,8 @@ TEST(Scenario, TheExamplesReadAgainstTheTwinPanel) {
         std::ifstream file(entry.path());
         std::stringstream text;
         text << file.rdbuf();
-        const live::Scenario scenario =
-            live::parse_scenario(text.str(), entry.path().stem().string(), twin_panel_gauges());
+        const run::Scenario scenario =
+            run::parse_scenario(text.str(), entry.path().stem().string(), twin_panel_gauges());
         EXPECT_GE(scenario.length, 10.0) << entry.path();
         EXPECT_FALSE(scenario.tracks.empty() && scenario.clicks.empty()) << entry.path();
         ++examples;

@@ -23,9 +23,10 @@
 #include <string_view>
 #include <vector>
 
-#include "panel_facts.h"
+#include "tools/run/panel_facts.h"
+#include "tools/run/tick_input.h"
 
-namespace live {
+namespace run {
 
 inline constexpr std::size_t kMaxScenarioBytes = 64 * 1024;
 
@@ -43,9 +44,7 @@ struct Track {
 
 struct ScenarioClick {
     double time;
-    std::size_t gauge;  // index among the panel's gauges
-    int x;              // face pixels
-    int y;
+    FaceClick click;
 };
 
 struct Scenario {
@@ -64,17 +63,8 @@ Scenario parse_scenario(std::string_view text, const std::string& name, const Pa
 enum class PlayState { empty, stopped, playing, paused, ended };
 const char* play_state_name(PlayState state);
 
-class ScenarioPlayer {
+class ScenarioPlayer : public TickSource {
   public:
-    struct Setting {
-        std::uint32_t token;
-        double value;
-    };
-    struct Step {
-        std::vector<Setting> settings;
-        std::vector<ScenarioClick> clicks;
-    };
-
     void load(Scenario scenario);  // stopped at its start
     void play();                   // from the start when stopped or ended
     void pause();
@@ -83,7 +73,7 @@ class ScenarioPlayer {
 
     // Moves the time on by `seconds` while playing; what to apply now: every
     // track's value at the new time, and the clicks passed.
-    Step advance(double seconds);
+    TickInput advance(double seconds) override;
 
     PlayState state() const { return state_; }
     bool loop() const { return loop_; }
@@ -91,7 +81,7 @@ class ScenarioPlayer {
     const Scenario& scenario() const { return scenario_; }
 
   private:
-    void clicks_between(double from, double to, bool include_end, Step& step) const;
+    void clicks_between(double from, double to, bool include_end, TickInput& due) const;
 
     Scenario scenario_;
     PlayState state_ = PlayState::empty;
@@ -99,4 +89,4 @@ class ScenarioPlayer {
     double time_ = 0.0;
 };
 
-}  // namespace live
+}  // namespace run

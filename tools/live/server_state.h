@@ -1,6 +1,7 @@
 // What the parts of the network thread share: the server's state, which its
 // sessions reach, and the count of connections. Only the network thread
-// touches any of it.
+// touches any of it. Its work (listening, accepting, handing out what the
+// simulation published) is done in server.cpp, above the sessions it makes.
 #pragma once
 
 #include <atomic>
@@ -16,9 +17,12 @@
 #include <string>
 #include <vector>
 
-#include "exchange.h"
-#include "server.h"
-#include "tiles.h"
+#include "tools/live/exchange.h"
+#include "tools/live/live_stats.h"
+#include "tools/live/server_options.h"
+#include "tools/live/tiles.h"
+#include "tools/run/example_scenarios.h"
+#include "tools/run/panel_facts.h"
 
 namespace live {
 
@@ -30,9 +34,10 @@ using Bytes = std::vector<std::uint8_t>;
 
 class SocketSession;
 
-struct Server::Impl {
-    Impl(Exchange& exchange_in, LiveStats& stats_in, const PanelFacts& panel_in,
-         std::string description_in, ExampleScenarios examples_in, const ServerOptions& options_in)
+struct ServerState {
+    ServerState(Exchange& exchange_in, LiveStats& stats_in, const run::PanelFacts& panel_in,
+                std::string description_in, run::ExampleScenarios examples_in,
+                const ServerOptions& options_in)
         : exchange(exchange_in),
           stats(stats_in),
           panel(panel_in),
@@ -66,9 +71,9 @@ struct Server::Impl {
     net::io_context io{1};
     Exchange& exchange;
     LiveStats& stats;
-    const PanelFacts& panel;
+    const run::PanelFacts& panel;
     std::string description;
-    ExampleScenarios examples;
+    run::ExampleScenarios examples;
     ServerOptions options;
 
     tcp::acceptor acceptor;

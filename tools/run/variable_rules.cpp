@@ -1,9 +1,9 @@
-#include "variable_rules.h"
+#include "tools/run/variable_rules.h"
 
 #include <charconv>
 #include <cmath>
 
-namespace live {
+namespace run {
 
 const host::VariableInfo* writable_variable(std::string_view key, std::string& error) {
     const host::VariableInfo* info = nullptr;
@@ -38,10 +38,15 @@ bool value_allowed(const host::VariableInfo& variable, double value, std::string
     return true;
 }
 
+bool setting_allowed(std::uint32_t token, double value, std::string& error) {
+    const host::VariableInfo* info = writable_variable(std::to_string(token), error);
+    return info != nullptr && value_allowed(*info, value, error);
+}
+
 std::string number_text(double value) {
     char text[32];
     const auto [end, problem] = std::to_chars(text, text + sizeof(text), value);
     return problem == std::errc() ? std::string(text, end) : std::string("nan");
 }
 
-}  // namespace live
+}  // namespace run

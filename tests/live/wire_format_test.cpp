@@ -1,26 +1,32 @@
-// The control socket's messages: good ones become commands, and every bad
-// or hostile one becomes the one-line error the page is answered with.
+// The wire format both ways: the control socket's messages, good ones
+// becoming commands and every bad or hostile one the one-line error the
+// page is answered with; and what the page receives, written from the
+// simulation's typed results exactly as the page reads it.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <iterator>
+#include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
-#include "control_protocol.h"
+#include "tools/live/wire_format.h"
 
 namespace {
 
-live::PanelFacts small_panel() {
-    return live::PanelFacts{.size = {400, 300},
-                            .gauges = {live::GaugeFacts{.module = "fuel_gauge",
-                                                        .name = "Fuel_Gauge",
-                                                        .x = 10,
-                                                        .y = 10,
-                                                        .drawn = {144, 213},
-                                                        .face = {288, 426}}},
-                            .tokens = {1, 291, 292, 293, 294}};
+run::PanelFacts small_panel() {
+    return run::PanelFacts{.size = {400, 300},
+                           .gauges = {run::GaugeFacts{.module = "fuel_gauge",
+                                                      .name = "Fuel_Gauge",
+                                                      .x = 10,
+                                                      .y = 10,
+                                                      .drawn = {144, 213},
+                                                      .face = {288, 426}}},
+                           .tokens = {1, 291, 292, 293, 294}};
 }
 
-const live::ExampleScenarios kExamples = {{"short", "t=0 engine1_rpm=0\nt=2 engine1_rpm=100\n"}};
+const run::ExampleScenarios kExamples = {{"short", "t=0 engine1_rpm=0\nt=2 engine1_rpm=100\n"}};
 
 live::ParsedMessage parse(const std::string& text) {
     return live::parse_control_message(text, small_panel(), kExamples);
@@ -133,6 +139,96 @@ TEST(ViewAcks, OnlyAnAckWithAFrameNumberIsTaken) {
     }
     EXPECT_FALSE(live::parse_view_ack(std::string(300, ' '), error));
     EXPECT_NE(error.find("larger than"), std::string::npos);
+}
+
+TEST(PageMessages, AnswersCarryTheirCommandsId) {
+    struct Row {
+        live::Answer answer;
+        std::optional<std::uint64_t> id;
+        const char* text;
+    };
+    const Row rows[] = {
+        {live::SetAnswer{.token = 136, .variable = "engine1_rpm", .value = 2400.5}, 7,
+         R"({"id":7,"token":136,"type":"set","value":2400.5,"variable":"engine1_rpm"})"},
+        {live::ClickAnswer{.x = 3, .y = 4, .taken = true, .tick = 9, .gauge = "fuel_gauge"},
+         {},
+         R"({"gauge":"fuel_gauge","taken":true,"tick":9,"type":"click","x":3,"y":4})"},
+        {live::ClickAnswer{.x = 3, .y = 4, .taken = false, .tick = 9, .gauge = {}},
+         {},
+         R"({"gauge":null,"taken":false,"tick":9,"type":"click","x":3,"y":4})"},
+        {live::HoverAnswer{.x = 1, .y = 2, .hand = true, .gauge = "rmi", .tooltip = "RMI"}, 1,
+         R"({"gauge":"rmi","hand":true,"id":1,"tooltip":"RMI","type":"hover","x":1,"y":2})"},
+        {live::LightingAnswer{.night = true}, {}, R"({"night":true,"type":"lighting"})"},
+        {live::ResetAnswer{}, 2, R"({"id":2,"type":"reset"})"},
+        {live::ScenarioAnswer{
+             .state = run::PlayState::stopped, .name = "cruise", .length = 30.0, .loop = {}},
+         {},
+         R"({"length":30.0,"name":"cruise","state":"stopped","type":"scenario"})"},
+        {live::ScenarioAnswer{
+             .state = run::PlayState::playing, .name = {}, .length = {}, .loop = true},
+         {},
+         R"({"loop":true,"state":"playing","type":"scenario"})"},
+    };
+    for (const Row& row : rows) EXPECT_EQ(live::encode_answer(row.answer, row.id), row.text);
+}
+
+TEST(PageMessages, ValuesAndStateBroadcasts) {
+    const run::Setting values[] = {{.token = 135, .value = 6133.5}, {.token = 353, .value = 4.0}};
+    EXPECT_EQ(live::encode_values(12, values),
+              R"({"tick":12,"type":"values","values":{"135":6133.5,"353":4.0}})");
+    EXPECT_EQ(live::encode_state({.night = true,
+                                  .play = run::PlayState::paused,
+                                  .loop = false,
+                                  .time = 1.5,
+                                  .scenario = "cruise",
+                                  .length = 30.0}),
+              R"({"night":true,"scenario":{"length":30.0,"loop":false,"name":"cruise",)"
+              R"("state":"paused","time":1.5},"type":"state"})");
+    EXPECT_EQ(
+        live::encode_state({}),
+        R"({"night":false,"scenario":{"loop":false,"state":"empty","time":0.0},"type":"state"})");
+}
+
+TEST(PageMessages, TheDescriptionNamesGaugesAreasAndVariables) {
+    run::PanelFacts panel = small_panel();
+    panel.tokens = {1, 291, 5000};
+    panel.gauges[0].areas = {run::AreaFacts{.kind = run::AreaFacts::Kind::click,
+                                            .x = 10.5,
+                                            .y = 20.0,
+                                            .width = 5.0,
+                                            .height = 6.0,
+                                            .hand = true,
+                                            .tooltip = "Fuel quantity"}};
+    const std::string text = live::encode_description(
+        panel, kExamples, 18, {.rate = 44100, .channels = 2, .chunk_frames = 882});
+    for (const char* part :
+         {R"("height":300,"scenarios")", R"("width":400})",
+          R"({"gauges":[{"areas":[{"hand":true,"height":6.0,)",
+          R"("kind":"click","tooltip":"Fuel quantity","width":5.0,"x":10.5,"y":20.0}])",
+          R"("name":"ticks")", R"("writable":false)", R"({"name":"token 5000","token":5000,)",
+          R"("scenarios":["short"])", R"("sound":{"channels":2,"chunk_frames":882,"rate":44100})",
+          R"("tick_rate":18)"}) {
+        EXPECT_NE(text.find(part), std::string::npos) << part << " in " << text;
+    }
+}
+
+TEST(PageMessages, ASoundChunkReadsBack) {
+    const live::SoundFormat format{.rate = 44100, .channels = 2, .chunk_frames = 3};
+    const std::int16_t samples[] = {0, -1, 32767, -32768, 258, -258};
+    const std::vector<std::uint8_t> message = live::encode_sound(5, format, samples);
+    ASSERT_EQ(message.size(), live::kSoundHeaderBytes + sizeof(samples));
+    EXPECT_EQ(message[0], live::kSoundMessage);
+    const auto decoded = live::decode_sound(message);
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded->sequence, 5u);
+    EXPECT_EQ(decoded->channels, 2u);
+    EXPECT_EQ(decoded->rate, 44100u);
+    EXPECT_EQ(decoded->samples, std::vector<std::int16_t>(std::begin(samples), std::end(samples)));
+
+    std::vector<std::uint8_t> cut = message;
+    cut.pop_back();
+    EXPECT_FALSE(live::decode_sound(cut));
+    EXPECT_FALSE(live::decode_sound(std::span(message).first(live::kSoundHeaderBytes - 1)));
 }
 
 }  // namespace

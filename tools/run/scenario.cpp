@@ -1,4 +1,4 @@
-#include "scenario.h"
+#include "tools/run/scenario.h"
 
 #include <algorithm>
 #include <charconv>
@@ -6,9 +6,9 @@
 #include <map>
 
 #include "host/host_error.h"
-#include "variable_rules.h"
+#include "tools/run/variable_rules.h"
 
-namespace live {
+namespace run {
 namespace {
 
 std::vector<std::string_view> words_of(std::string_view line) {
@@ -116,11 +116,11 @@ Scenario parse_scenario(std::string_view text, const std::string& name, const Pa
                                module + " (" + std::to_string(gauge->face.width) + " x " +
                                std::to_string(gauge->face.height) + ")");
                 }
-                scenario.clicks.push_back(
-                    ScenarioClick{.time = time,
-                                  .gauge = static_cast<std::size_t>(gauge - panel.gauges.data()),
-                                  .x = x,
-                                  .y = y});
+                scenario.clicks.push_back(ScenarioClick{
+                    .time = time,
+                    .click = {.gauge = static_cast<std::size_t>(gauge - panel.gauges.data()),
+                              .x = x,
+                              .y = y}});
                 continue;
             }
             const auto equals = word.find('=');
@@ -186,36 +186,37 @@ void ScenarioPlayer::stop() {
     time_ = 0.0;
 }
 
-void ScenarioPlayer::clicks_between(double from, double to, bool include_end, Step& step) const {
+void ScenarioPlayer::clicks_between(double from, double to, bool include_end,
+                                    TickInput& due) const {
     for (const ScenarioClick& click : scenario_.clicks) {
         if (click.time >= from && (click.time < to || (include_end && click.time == to))) {
-            step.clicks.push_back(click);
+            due.clicks.push_back(click.click);
         }
     }
 }
 
-ScenarioPlayer::Step ScenarioPlayer::advance(double seconds) {
-    Step step;
-    if (state_ != PlayState::playing) return step;
+TickInput ScenarioPlayer::advance(double seconds) {
+    TickInput due;
+    if (state_ != PlayState::playing) return due;
     const double from = time_;
     double to = time_ + seconds;
     if (to >= scenario_.length) {
-        clicks_between(from, scenario_.length, true, step);
+        clicks_between(from, scenario_.length, true, due);
         if (loop_ && scenario_.length > 0.0) {
             to = std::fmod(to - scenario_.length, scenario_.length);
-            clicks_between(0.0, to, false, step);
+            clicks_between(0.0, to, false, due);
         } else {
             to = scenario_.length;
             state_ = PlayState::ended;
         }
     } else {
-        clicks_between(from, to, false, step);
+        clicks_between(from, to, false, due);
     }
     time_ = to;
     for (const Track& track : scenario_.tracks) {
-        step.settings.push_back(Setting{.token = track.token, .value = track.value_at(time_)});
+        due.settings.push_back(Setting{.token = track.token, .value = track.value_at(time_)});
     }
-    return step;
+    return due;
 }
 
-}  // namespace live
+}  // namespace run

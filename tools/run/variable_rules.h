@@ -1,14 +1,16 @@
-// What a panel may set: a catalogue variable, by name or token, that the
-// catalogue calls writable, to a finite value within its range. The
-// controls and the scenarios both go through these checks.
+// What a running panel may set: a catalogue variable, by name or token, that
+// the catalogue calls writable, to a finite value within its range. Every
+// source of settings goes through these checks: the page's commands and the
+// scenarios as they are read, and every setting again as a tick applies it.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "host/variables/variable_catalogue.h"
 
-namespace live {
+namespace run {
 
 // Null, with the reason in `error`, when the key names no variable a panel
 // may set.
@@ -18,8 +20,12 @@ const host::VariableInfo* writable_variable(std::string_view key, std::string& e
 // outside the variable's range.
 bool value_allowed(const host::VariableInfo& variable, double value, std::string& error);
 
+// Both checks for a setting by token: false, with the reason in `error`,
+// unless the token names a writable variable and the value is allowed.
+bool setting_allowed(std::uint32_t token, double value, std::string& error);
+
 // A number as the protocol writes it: the shortest text that reads back to
 // the same double ("6133.333333333333", "28000").
 std::string number_text(double value);
 
-}  // namespace live
+}  // namespace run
