@@ -4,11 +4,12 @@ flight behind examples/flightgear/flight.fgrec.
 
     tests/flightgear/fly_recording.py --run-dir DIR [-o examples/flightgear/flight.fgrec]
 
-FlightGear starts in the air west of PHNL (3000 ft, heading 270) with the
+FlightGear starts in the air over PHNL (3000 ft, heading 270) with the
 ADF tuned to the EWABE NDB (242 kHz) and NAV 1 to the Honolulu VORTAC
 (114.8 MHz). The autopilot's heading mode holds the heading; this script
-holds the airspeed with the elevator, as a pilot would. After a settling
-time the recording runs through the flight below (FLIGHT), at 20 packets
+holds the airspeed with the elevator, as a pilot would. The c172p's own
+start-up sets the throttle to 0.75 and full flaps 5 s into the flight; a
+settling time at low power with the flaps up follows, then the recording runs through the flight below (FLIGHT), at 20 packets
 a second: low power, the throttle run up to full, a climb, a turn of 120
 degrees to the right, the panel lights on, back to cruise power.
 
@@ -32,6 +33,7 @@ DEFAULT_OUTPUT = fgrun.DATA_DIR / "flight.fgrec"
 
 THROTTLE = "/controls/engines/current-engine/throttle"
 ELEVATOR = "/controls/flight/elevator"
+FLAPS = "/controls/flight/flaps"
 HEADING_BUG = "/autopilot/settings/heading-bug-deg"
 PANEL_LIGHTS = "/controls/lighting/panel-norm"
 VOR_MHZ = 114.8
@@ -119,6 +121,18 @@ class Flight:
         for path, value in fgrun.RADIO_PROPERTIES.items():
             self.props.set(path, value)
         self.props.set("/instrumentation/nav[0]/frequencies/selected-mhz", VOR_MHZ)
+
+    def hold_low_power_clean(self, elapsed):
+        """Low power and the flaps up, whatever the aircraft's start-up
+        sets meanwhile."""
+        self.props.set(THROTTLE, LOW_THROTTLE)
+        self.props.set(FLAPS, 0)
+
+    def check_low_power_clean(self):
+        throttle, flaps = self.props.get_floats([THROTTLE, "/surface-positions/flap-pos-norm"])
+        if abs(throttle - LOW_THROTTLE) > 0.01 or flaps > 0.01:
+            raise fgrun.Failure(f"after settling the throttle is {throttle} and the flaps "
+                                f"{flaps}, not {LOW_THROTTLE} and up")
 
     def engage_heading_hold(self):
         """The autopilot's HDG button with the bug on the present heading;
@@ -213,9 +227,9 @@ def main():
                 log.writerow(FLIGHT_LOG_FIELDS)
                 flight = Flight(fg, log)
                 flight.tune_radios()
-                fg.props.set(THROTTLE, LOW_THROTTLE)
                 bug = flight.engage_heading_hold()
-                flight.fly(SETTLE_SECONDS, phase="settle")
+                flight.fly(SETTLE_SECONDS, flight.hold_low_power_clean, phase="settle")
+                flight.check_low_power_clean()
                 for seconds, what in FLIGHT:
                     print(f"fly_recording: at {seconds:3d} s: {what}", flush=True)
                 recorder = record_feed.Recorder(sock, fields, args.output).start()
