@@ -23,11 +23,13 @@ counted and the count reported.
 
     tests/flightgear/record_feed.py --port 5500 --seconds 100 -o flight.fgrec
 
-listens on 127.0.0.1:5500 and stops after 100 s (or at Ctrl-C).
+listens on 127.0.0.1:5500 and stops after 100 s (or at Ctrl-C or SIGTERM,
+with the recording whole).
 Python 3 standard library only.
 """
 
 import argparse
+import signal
 import socket
 import struct
 import sys
@@ -185,6 +187,14 @@ class Recorder:
             self.error = error
 
 
+class StoppedEarly(Exception):
+    """SIGTERM: the recording ends there, whole."""
+
+
+def stop_early(signum, frame):
+    raise StoppedEarly()
+
+
 def bound_socket(port):
     """A UDP socket bound to 127.0.0.1:port (0: any free port)."""
     sock = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
@@ -212,9 +222,10 @@ def main():
         fields = protocol_fields(args.protocol)
         with bound_socket(args.port) as sock:
             recorder = Recorder(sock, fields, args.output).start()
+            signal.signal(signal.SIGTERM, stop_early)
             try:
                 time.sleep(args.seconds)
-            except KeyboardInterrupt:
+            except (KeyboardInterrupt, StoppedEarly):
                 pass
             finally:
                 recorder.stop()
