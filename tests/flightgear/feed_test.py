@@ -40,7 +40,7 @@ THROTTLE = "/controls/engines/current-engine/throttle"
 RPM = "/engines/engine[0]/rpm"
 TIME_LIMIT_SECONDS = 14 * 60
 RATE_SECONDS = 5
-RATE_HZ = (17, 22)
+RATE_HZ = (15, 22)  # FlightGear sends from its frames: fewer when a busy machine slows them
 LOW_THROTTLE = 0.2
 FULL_THROTTLE = 1.0
 SETTLE_SECONDS = 30
@@ -179,8 +179,7 @@ def main():
             fg.wait_until_running()
             fgrun.autostart(fg)
             fg.props.set("/controls/gear/brake-parking", 1)
-            for path, value in fgrun.RADIO_PROPERTIES.items():
-                fg.props.set(path, value)
+            fgrun.set_radios(fg.props)
             print(f"# FlightGear running after {fg.timings['clock running']:.0f} s, "
                   f"{fg.resident_mib()} MiB resident", flush=True)
             feed = Feed(sock, fields)

@@ -86,7 +86,9 @@ QUIET_OPTIONS = [
     "--disable-save-on-exit",
 ]
 
-# The radios: the ADF on and tuned to the station.
+# The radios: the ADF on and tuned to the station. The c172p's start-up
+# puts the ADF back in ANT mode (no bearing), so whoever needs the bearing
+# sets these again once the simulation runs (set_radios).
 RADIO_PROPERTIES = {
     "/instrumentation/adf/frequencies/selected-khz": str(ADF_STATION_KHZ),
     "/instrumentation/adf/power-btn": "1",
@@ -104,9 +106,9 @@ class Failure(Exception):
     """A run that cannot go on; the message says why in one line."""
 
 
-def free_port(kind=socket.SOCK_STREAM):
-    """A port on 127.0.0.1 that nothing listens on now (TCP or UDP)."""
-    with socket.socket(socket.AF_INET, kind) as s:
+def free_port():
+    """A TCP port on 127.0.0.1 that nothing listens on now."""
+    with socket.socket(socket.AF_INET, socket.SOCK_STREAM) as s:
         s.bind(("127.0.0.1", 0))
         return s.getsockname()[1]
 
@@ -456,6 +458,23 @@ class FlightGear:
         stop_process(self.xvfb, "Xvfb")
 
 
+def set_radios(props):
+    """The ADF on its station in ADF mode, once the simulation runs."""
+    for path, value in RADIO_PROPERTIES.items():
+        props.set(path, value)
+
+
+def autostart(fg, timeout=30):
+    """Starts the c172p's engine on the ground (its own autostart script)
+    and waits for it to run."""
+    fg.nasal_http("c172p.autostart();")
+    deadline = time.monotonic() + timeout
+    while fg.props.get_float("/engines/engine[0]/rpm") < 500:
+        if time.monotonic() > deadline:
+            raise Failure(f"the engine did not start within {timeout} s of autostart")
+        time.sleep(POLL_SECONDS)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--run-dir", required=True,
@@ -476,6 +495,7 @@ def main():
             fg.wait_until_running()
             if args.on_ground:
                 autostart(fg)
+            set_radios(fg.props)
             print(f"fgrun: FlightGear running on display :{fg.display}; feed to "
                   f"127.0.0.1:{args.feed_port}, property server 127.0.0.1:{fg.props_port}, "
                   f"HTTP 127.0.0.1:{fg.httpd_port}; {fg.timings['clock running']:.0f} s "
@@ -487,17 +507,6 @@ def main():
     except KeyboardInterrupt:
         return 130
     return 0
-
-
-def autostart(fg, timeout=30):
-    """Starts the c172p's engine on the ground (its own autostart script)
-    and waits for it to run."""
-    fg.nasal_http("c172p.autostart();")
-    deadline = time.monotonic() + timeout
-    while fg.props.get_float("/engines/engine[0]/rpm") < 500:
-        if time.monotonic() > deadline:
-            raise Failure(f"the engine did not start within {timeout} s of autostart")
-        time.sleep(POLL_SECONDS)
 
 
 if __name__ == "__main__":

@@ -118,8 +118,7 @@ class Flight:
         self.clock = time.monotonic()
 
     def tune_radios(self):
-        for path, value in fgrun.RADIO_PROPERTIES.items():
-            self.props.set(path, value)
+        fgrun.set_radios(self.props)
         self.props.set("/instrumentation/nav[0]/frequencies/selected-mhz", VOR_MHZ)
 
     def hold_low_power_clean(self, elapsed):
