@@ -496,7 +496,7 @@ const BadInput kBadInputs[] = {
      1,
      "gaugeview: socket: a socket, not a file"},
     {"PanelNotReadable",
-     {"panel", "panels/locked.cfg", "-o", "x.png"},
+     {"panel", "panels/locked.cfg", "-o", "-"},
      1,
      "gaugeview: panels/locked.cfg: cannot be read: permission denied",
      {},
