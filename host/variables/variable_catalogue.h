@@ -45,7 +45,7 @@ const VariableInfo* find_variable(std::string_view name);
 std::vector<const VariableInfo*> similar_variables(std::string_view name);
 // Those names as an error's ending, " (did you mean engine1_rpm or
 // engine2_rpm?)"; empty when there are none:
-//     "unknown variable 'engine1_rmp' (did you mean engine1_rpm?)"
+//     "unknown variable 'sucton' (did you mean suction?)"
 std::string did_you_mean(std::string_view name);
 
 }  // namespace host
