@@ -57,7 +57,12 @@ std::optional<UnitConversion> unit_conversion(const VariableInfo& variable, std:
                               .offset = display.offset};
     if (by_capacity) {
         const VariableInfo* capacity = find_variable(display.capacity);
-        conversion.capacity = capacity != nullptr ? capacity->token : 0;
+        if (capacity == nullptr) {
+            error = std::string(variable.name) + ": its capacity " + display.capacity +
+                    " is not in the catalogue";
+            return std::nullopt;
+        }
+        conversion.capacity = capacity->token;
     } else if (given->unit != shown.unit) {
         // Through the first unit of the quantity: given * a + b in the display unit.
         const double a = given->scale / shown.scale;
