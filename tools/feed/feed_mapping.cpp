@@ -126,10 +126,9 @@ FeedMapping parse_feed_mapping(std::string_view text, const std::string& name,
         mapped.wraps = host::display_unit(*variable).quantity == host::Quantity::angle;
         mapping.variables.push_back(mapped);
     }
-    std::stable_partition(mapping.variables.begin(), mapping.variables.end(),
-                          [](const MappedVariable& mapped) {
-                              return is_capacity(*mapped.conversion.variable);
-                          });
+    std::stable_partition(
+        mapping.variables.begin(), mapping.variables.end(),
+        [](const MappedVariable& mapped) { return is_capacity(*mapped.conversion.variable); });
     return mapping;
 }
 
@@ -145,7 +144,8 @@ FeedReading read_values(const FeedMapping& mapping, std::span<const double> valu
         double given = values[static_cast<std::size_t>(mapped.field)];
         if (mapped.minus_field >= 0) given -= values[static_cast<std::size_t>(mapped.minus_field)];
         std::string problem;
-        const std::optional<double> converted = host::to_catalogue(mapped.conversion, given, fed, problem);
+        const std::optional<double> converted =
+            host::to_catalogue(mapped.conversion, given, fed, problem);
         if (!converted || !std::isfinite(*converted)) {
             ++reading.unconverted;
             continue;

@@ -76,8 +76,8 @@ RecordingWriter::RecordingWriter(const std::string& path, const GenericProtocol&
                                  std::uint64_t max_bytes)
     : path_(path), max_bytes_(max_bytes) {
     if (path.empty()) throw host::Error("the feed recording needs a file name");
-    const int descriptor =
-        ::open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, kRecordingMode);
+    const int descriptor = ::open(
+        path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, kRecordingMode);
     if (descriptor < 0) {
         throw host::Error(path + ": cannot record into it: " +
                           (errno == ELOOP ? std::string("a symbolic link") : std::strerror(errno)));
@@ -92,7 +92,8 @@ RecordingWriter::RecordingWriter(const std::string& path, const GenericProtocol&
         ::close(descriptor);
         throw host::Error(path + ": cannot record into it: " + reason);
     }
-    const std::string header = std::string(kRecordingFirstLine) + "\n" + fields_line(protocol) + "\n";
+    const std::string header =
+        std::string(kRecordingFirstLine) + "\n" + fields_line(protocol) + "\n";
     if (std::fputs(header.c_str(), file_) < 0 || std::fflush(file_) != 0) {
         std::fclose(file_);
         file_ = nullptr;

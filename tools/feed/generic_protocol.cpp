@@ -21,7 +21,7 @@ struct SeparatorKeyword {
     std::string_view text;
 };
 constexpr SeparatorKeyword kSeparatorKeywords[] = {
-    {"newline", "\n"},      {"tab", "\t"},          {"formfeed", "\f"},
+    {"newline", "\n"},        {"tab", "\t"},         {"formfeed", "\f"},
     {"carriagereturn", "\r"}, {"verticaltab", "\v"},
 };
 
@@ -36,12 +36,23 @@ std::string separator_of(const std::string& written) {
             continue;
         }
         switch (written[++i]) {
-            case 'n': text += '\n'; break;
-            case 't': text += '\t'; break;
-            case 'r': text += '\r'; break;
-            case 'f': text += '\f'; break;
-            case 'v': text += '\v'; break;
-            default: text += written[i];
+            case 'n':
+                text += '\n';
+                break;
+            case 't':
+                text += '\t';
+                break;
+            case 'r':
+                text += '\r';
+                break;
+            case 'f':
+                text += '\f';
+                break;
+            case 'v':
+                text += '\v';
+                break;
+            default:
+                text += written[i];
         }
     }
     return text;
@@ -135,11 +146,12 @@ bool split_format(const std::string& format, ProtocolField& field, std::string& 
         return false;
     }
     std::size_t end = at + 1;
-    while (end < format.size() && std::string_view("-+ #0123456789.lhqjzt").find(format[end]) !=
-                                      std::string_view::npos) {
+    while (end < format.size() &&
+           std::string_view("-+ #0123456789.lhqjzt").find(format[end]) != std::string_view::npos) {
         ++end;
     }
-    if (end == format.size() || std::string_view("dieEfFgGu").find(format[end]) == std::string_view::npos) {
+    if (end == format.size() ||
+        std::string_view("dieEfFgGu").find(format[end]) == std::string_view::npos) {
         problem = "its format '" + format + "' writes no number (a %d, %f or %g)";
         return false;
     }
@@ -193,9 +205,9 @@ GenericProtocol parse_generic_protocol(std::string_view text, const std::string&
     if (XML_Parse(parser.get(), text.data(), static_cast<int>(text.size()), XML_TRUE) ==
             XML_STATUS_ERROR &&
         reading.problem.empty()) {
-        throw host::Error(name + ": line " + std::to_string(XML_GetCurrentLineNumber(parser.get())) +
-                          ": not well-formed XML (" +
-                          XML_ErrorString(XML_GetErrorCode(parser.get())) + ")");
+        throw host::Error(
+            name + ": line " + std::to_string(XML_GetCurrentLineNumber(parser.get())) +
+            ": not well-formed XML (" + XML_ErrorString(XML_GetErrorCode(parser.get())) + ")");
     }
     if (!reading.problem.empty()) throw host::Error(reading.problem);
     if (!reading.saw_output) {
@@ -225,7 +237,8 @@ GenericProtocol parse_generic_protocol(std::string_view text, const std::string&
             throw host::Error(where + "a second chunk named '" + chunk.name + "'");
         }
         if (chunk.type == "string") {
-            throw host::Error(where + "the chunk '" + chunk.name + "' sends a string, not a number");
+            throw host::Error(where + "the chunk '" + chunk.name +
+                              "' sends a string, not a number");
         }
         ProtocolField field{.name = chunk.name, .node = chunk.node, .prefix = {}, .suffix = {}};
         std::string problem;
@@ -244,7 +257,8 @@ GenericProtocol read_generic_protocol(const std::string& path) {
     if (const auto slash = name.find_last_of('/'); slash != std::string::npos) {
         name = name.substr(slash + 1);
     }
-    GenericProtocol protocol = parse_generic_protocol(host::read_input_text(path, kProtocolFile), path);
+    GenericProtocol protocol =
+        parse_generic_protocol(host::read_input_text(path, kProtocolFile), path);
     if (name.ends_with(".xml")) name.resize(name.size() - 4);
     protocol.name = name;
     return protocol;

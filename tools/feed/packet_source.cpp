@@ -6,7 +6,8 @@
 namespace feed {
 
 std::uint64_t FeedCounts::refused_total() const {
-    return std::accumulate(refused.begin(), refused.end(), std::uint64_t{0}) + from_elsewhere + bad_lines;
+    return std::accumulate(refused.begin(), refused.end(), std::uint64_t{0}) + from_elsewhere +
+           bad_lines;
 }
 
 void ArrivalRate::arrived(double now) {

@@ -31,7 +31,7 @@ struct FeedCounts {
 
 // What the page shows of a feed.
 struct FeedStatus {
-    std::string source;  // "FlightGear at 127.0.0.1:5500", "recording flight.fgrec"
+    std::string source;               // "FlightGear at 127.0.0.1:5500", "recording flight.fgrec"
     double packets_per_second = 0.0;  // over the last whole second
     std::optional<double> seconds_since_packet;  // none before the first
     bool lost = true;    // no packet yet, or silent for over kLostAfterSeconds

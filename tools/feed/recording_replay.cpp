@@ -1,6 +1,13 @@
 #include "tools/feed/recording_replay.h"
 
 namespace feed {
+namespace {
+
+// A packet this close after the time reached is due: the time is a sum of
+// ticks, which in binary falls a hair short of the moments they add up to.
+constexpr double kSameMoment = 1e-9;
+
+}  // namespace
 
 RecordingReplay::RecordingReplay(std::string path, const GenericProtocol& protocol, bool loop)
     : path_(std::move(path)), protocol_(protocol), loop_(loop) {
@@ -21,7 +28,7 @@ bool RecordingReplay::read_next() {
 }
 
 void RecordingReplay::take_due(std::optional<std::vector<double>>& newest) {
-    while (pending_ && pending_->seconds <= time_) {
+    while (pending_ && pending_->seconds <= time_ + kSameMoment) {
         PacketProblem problem{};
         if (auto values = read_packet(pending_->text, protocol_, problem)) {
             if (newest) ++counts_.superseded;
@@ -41,7 +48,7 @@ std::optional<std::vector<double>> RecordingReplay::advance(double seconds) {
     time_ += seconds;
     take_due(newest);
     if (!pending_) {
-        if (loop_ && length_ > 0.0 && time_ >= length_) {
+        if (loop_ && length_ > 0.0 && time_ > length_ + kSameMoment) {
             // Start again from the first packet: the time past the end is
             // the next pass's.
             earlier_bad_lines_ += reader_->bad_lines();
