@@ -25,6 +25,11 @@ Runner add_serve_command(CLI::App& app);
 inline constexpr const char* kBuiltModuleFolder = GAUGEVIEW_MODULE_DIR;
 // The panel `serve` runs when given none.
 inline constexpr const char* kTwinPanelConfig = GAUGEVIEW_TWIN_PANEL;
+// FlightGear's protocol and the mapping of its fields that a feed takes
+// unless told otherwise.
+inline constexpr const char* kFlightGearProtocol =
+    GAUGEVIEW_FLIGHTGEAR_DIR "/Protocol/twin_panel.xml";
+inline constexpr const char* kFlightGearMapping = GAUGEVIEW_FLIGHTGEAR_DIR "/twin_panel.map";
 
 void warn(const std::string& message);
 
