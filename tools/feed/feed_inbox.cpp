@@ -4,6 +4,11 @@ namespace feed {
 
 FeedInbox::FeedInbox(std::string source) : source_(std::move(source)) {}
 
+void FeedInbox::name_source(std::string source) {
+    std::lock_guard lock(mutex_);
+    source_ = std::move(source);
+}
+
 double FeedInbox::seconds_at(Clock::time_point time) const {
     return std::chrono::duration<double>(time - started_).count();
 }

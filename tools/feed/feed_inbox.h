@@ -20,6 +20,8 @@ class FeedInbox : public PacketSource {
     using Clock = std::chrono::steady_clock;
 
     explicit FeedInbox(std::string source);
+    // Where the packets come from, as the page names it, once known.
+    void name_source(std::string source);
 
     // The network side: a packet read, or one refused and why, or a
     // datagram from an address the feed does not listen to.
@@ -34,7 +36,7 @@ class FeedInbox : public PacketSource {
   private:
     double seconds_at(Clock::time_point time) const;
 
-    const std::string source_;
+    std::string source_;
     const Clock::time_point started_ = Clock::now();
     mutable std::mutex mutex_;
     std::optional<std::vector<double>> newest_;

@@ -51,6 +51,7 @@ std::unique_ptr<ServedFeed> open_feed(const ServeFeedOptions& options, bool loop
         }
         served->listener = std::make_unique<FeedListener>(options.where, served->protocol, *inbox,
                                                           served->recording.get(), warn);
+        inbox->name_source(std::string(feed::kFlightGear) + " at " + served->listener->where());
         served->packets = std::move(inbox);
     } else {
         served->packets =
