@@ -8,7 +8,7 @@
 import fs from "node:fs";
 import path from "node:path";
 import {
-  startServer, stopServer, launchBrowser, openPage, pagePoint, stats, measureCruise, describeCruise,
+  openLivePanel, closeLivePanel, pagePoint, stats, measureCruise, describeCruise,
 } from "../../tests/live/browser/harness.mjs";
 
 const CRUISE_SECONDS = Number(process.env.LIVE_CRUISE_SECONDS || 20);
@@ -99,11 +99,10 @@ function table(title, figures) {
   ];
 }
 
-const server = await startServer();
-const browser = await launchBrowser();
+const live = await openLivePanel();
 let lines;
 try {
-  const page = await openPage(browser, server.url);
+  const { server, page } = live;
   const cruise = await measureCruise(page, server, CRUISE_SECONDS);
   const times = await clickTimes(page);
   const drone = await cabinDrone(page, server);
@@ -127,8 +126,7 @@ try {
     ]),
   ];
 } finally {
-  await browser.close();
-  await stopServer(server);
+  await closeLivePanel(live);
 }
 const text = lines.join("\n") + "\n";
 process.stdout.write(text);

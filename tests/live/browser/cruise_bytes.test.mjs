@@ -4,9 +4,9 @@
 // machine is, so it is held to a bound; the timed figures (click to pixels,
 // sound underruns, processor time) are `make bench`'s
 // (bench/live/live_panel_benchmark.mjs).
-import { test, before, after } from "node:test";
+import { test } from "node:test";
 import assert from "node:assert/strict";
-import { startServer, stopServer, launchBrowser, openPage, measureCruise, describeCruise } from "./harness.mjs";
+import { openLivePanel, closeLivePanel, measureCruise, describeCruise } from "./harness.mjs";
 
 const CRUISE_SECONDS = Number(process.env.LIVE_CRUISE_SECONDS || 20);
 // Measured here: 0.79 % in every run, 0.84 % with the server, the browser
@@ -15,23 +15,10 @@ const CRUISE_SECONDS = Number(process.env.LIVE_CRUISE_SECONDS || 20);
 // it would be 19 %; had it sent the changed tiles without zlib, 1.8 %.
 const MOST_BYTES_RATIO = 0.012;
 
-let server;
-let browser;
-let page;
-
-before(async () => {
-  server = await startServer();
-  browser = await launchBrowser();
-  page = await openPage(browser, server.url);
-});
-
-after(async () => {
-  await browser.close();
-  await stopServer(server);
-});
-
 test("cruise sends at most 1.2 % of the bytes of whole frames", async () => {
-  const cruise = await measureCruise(page, server, CRUISE_SECONDS);
+  const live = await openLivePanel();
+  const cruise = await measureCruise(live.page, live.server, CRUISE_SECONDS).finally(() =>
+    closeLivePanel(live));
   console.log(describeCruise(cruise));
   assert.ok(cruise.messages > 0 && cruise.full > 0, "no frame was sent during cruise");
   assert.ok(cruise.bytesRatio <= MOST_BYTES_RATIO,

@@ -73,6 +73,24 @@ export async function openPage(browser, url) {
   return page;
 }
 
+// The twin panel served, and open in a page of a fresh browser.
+export async function openLivePanel() {
+  const server = await startServer();
+  try {
+    const browser = await launchBrowser();
+    return { server, browser, page: await openPage(browser, server.url) };
+  } catch (error) {
+    await stopServer(server);
+    throw error;
+  }
+}
+
+// The browser closed and the server stopped, if it still runs.
+export async function closeLivePanel({ server, browser }) {
+  await browser.close();
+  if (server) await stopServer(server);
+}
+
 // The page's panel pixels, and a PNG decoded by the same browser, compared
 // in the page: the count of differing pixels.
 export async function pixelsDifferingFrom(page, pngBase64) {
