@@ -1,6 +1,5 @@
 #include "host/drawing/element_drawing.h"
 
-
 #include "host/bitmaps/pixel_spans.h"
 #include "host/drawing/element_maps.h"
 
