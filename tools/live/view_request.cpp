@@ -1,0 +1,129 @@
+#include "tools/live/view_request.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+namespace live {
+namespace {
+
+// The query's keys and values as a browser writes them: %XX escapes (a
+// comma becomes %2C) and + for a space.
+std::optional<std::string> unescaped(std::string_view text) {
+    std::string plain;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '+') {
+            plain += ' ';
+        } else if (text[i] == '%') {
+            unsigned value = 0;
+            if (i + 2 >= text.size()) return std::nullopt;
+            const auto [end, problem] =
+                std::from_chars(text.data() + i + 1, text.data() + i + 3, value, 16);
+            if (problem != std::errc() || end != text.data() + i + 3) return std::nullopt;
+            plain += static_cast<char>(value);
+            i += 2;
+        } else {
+            plain += text[i];
+        }
+    }
+    return plain;
+}
+
+std::vector<std::string_view> split(std::string_view text, char separator) {
+    std::vector<std::string_view> parts;
+    std::size_t at = 0;
+    while (at <= text.size()) {
+        const std::size_t end = std::min(text.find(separator, at), text.size());
+        parts.push_back(text.substr(at, end - at));
+        at = end + 1;
+    }
+    return parts;
+}
+
+std::optional<long long> side_of(std::string_view text) {
+    long long value = 0;
+    const auto [end, problem] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || problem != std::errc() || end != text.data() + text.size() || value < 1) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+}  // namespace
+
+int rounded_view_side(long long asked) {
+    const long long steps = (std::max(asked, 1LL) + kViewSizeStep / 2) / kViewSizeStep;
+    return static_cast<int>(std::clamp(steps * kViewSizeStep, static_cast<long long>(kViewSizeStep),
+                                       static_cast<long long>(kMaxViewSide)));
+}
+
+std::optional<ViewRequest> parse_view_request(std::string_view query, const run::PanelFacts& panel,
+                                              std::string& error) {
+    ViewRequest request;
+    std::optional<std::string> gauges;
+    std::optional<long long> width, height;
+    if (!query.empty()) {
+        for (const std::string_view pair : split(query, '&')) {
+            const auto equals = pair.find('=');
+            const auto key = unescaped(pair.substr(0, equals));
+            const auto value = unescaped(
+                equals == std::string_view::npos ? std::string_view() : pair.substr(equals + 1));
+            if (!key || !value) {
+                error = "a view's address is not well escaped";
+                return std::nullopt;
+            }
+            const bool known =
+                *key == "gauges" || *key == "gauge" || *key == "width" || *key == "height";
+            if (!known) {
+                error = "a view is asked with gauges, width and height, not '" + *key + "'";
+                return std::nullopt;
+            }
+            std::optional<long long>* side = *key == "width" ? &width : &height;
+            if (*key == "gauges" || *key == "gauge") {
+                if (gauges) {
+                    error = "a view names its gauges once";
+                    return std::nullopt;
+                }
+                gauges = *value;
+                continue;
+            }
+            if (side->has_value()) {
+                error = "a view gives its " + *key + " once";
+                return std::nullopt;
+            }
+            *side = side_of(*value);
+            if (!*side) {
+                error = *key + " must be a whole number of pixels from 1";
+                return std::nullopt;
+            }
+        }
+    }
+    if (width.has_value() != height.has_value()) {
+        error = "a view's size needs both width and height";
+        return std::nullopt;
+    }
+    if (gauges) {
+        for (const std::string_view module : split(*gauges, ',')) {
+            const run::GaugeFacts* gauge = panel.find_gauge(std::string(module));
+            if (gauge == nullptr) {
+                error = "the panel has no gauge '" + std::string(module) + "'";
+                return std::nullopt;
+            }
+            const auto index = static_cast<std::size_t>(gauge - panel.gauges.data());
+            if (std::find(request.gauges.begin(), request.gauges.end(), index) !=
+                request.gauges.end()) {
+                error = "a view shows " + std::string(module) + " once";
+                return std::nullopt;
+            }
+            request.gauges.push_back(index);
+        }
+        if (!width) {
+            error = "a view of gauges needs its width and height";
+            return std::nullopt;
+        }
+    }
+    if (width) request.size = host::Size{rounded_view_side(*width), rounded_view_side(*height)};
+    return request;
+}
+
+}  // namespace live
