@@ -7,7 +7,8 @@
 
 namespace live_test {
 
-RunningServer::RunningServer(const std::string& config, const std::string& module_folder) {
+RunningServer::RunningServer(const std::string& config, const std::string& module_folder,
+                             live::SimulationOptions start, std::size_t max_connections) {
     host::variables().reset();
     const host::PanelConfig read = host::read_panel_config(config);
     simulation_ = std::make_unique<live::Simulation>(
@@ -15,8 +16,11 @@ RunningServer::RunningServer(const std::string& config, const std::string& modul
         stats_, run::example_scenarios());
     server_ = std::make_unique<live::Server>(exchange_, stats_, simulation_->facts(),
                                              simulation_->description(), run::example_scenarios(),
-                                             live::ServerOptions{.bind = "127.0.0.1", .port = 0});
-    simulation_->start({});
+                                             live::ServerOptions{.bind = "127.0.0.1",
+                                                                 .port = 0,
+                                                                 .max_connections = max_connections,
+                                                                 .stop_on_signals = false});
+    simulation_->start(std::move(start));
     network_ = std::thread([this] { server_->run(); });
 }
 

@@ -1,6 +1,7 @@
 // The live panel's simulation and server on a panel file's first window,
 // listening on a free port of the loopback address and served from a thread
-// of its own, for the native tests' sockets; stopped when it goes.
+// of its own, for the native tests' sockets and the benchmarks' screens;
+// stopped when it goes.
 #pragma once
 
 #include <memory>
@@ -16,7 +17,11 @@ namespace live_test {
 
 class RunningServer {
   public:
-    RunningServer(const std::string& config, const std::string& module_folder);
+    // The simulation started as `start` says (a scenario playing), the
+    // server taking at most `max_connections`.
+    RunningServer(const std::string& config, const std::string& module_folder,
+                  live::SimulationOptions start = {},
+                  std::size_t max_connections = live::kMaxConnections);
     ~RunningServer();
     RunningServer(const RunningServer&) = delete;
     RunningServer& operator=(const RunningServer&) = delete;
