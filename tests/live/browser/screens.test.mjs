@@ -253,9 +253,11 @@ test("a screen turned a quarter and placed behind a cut-out", async () => {
   });
 });
 
-test("the kiosk shows the panel alone: no control and no cursor; a corner tap opens its menu", async () => {
+test("the kiosk shows the panel alone: no control and no cursor; a corner tap opens its menu; " +
+     "a lost connection is still told", async () => {
+  const own = await startServer();
   await withBrowser({ viewport: { width: 1280, height: 720 }, hasTouch: true }, async (browser) => {
-    const page = await openPage(browser, server.url + "?kiosk");
+    const page = await openPage(browser, own.url + "?kiosk");
     const shown = await page.evaluate(() => [...document.querySelectorAll("button, a, input, select, header, aside")]
       .filter((element) => element.getClientRects().length > 0 && getComputedStyle(element).visibility !== "hidden")
       .map((element) => element.id || element.tagName));
@@ -269,6 +271,8 @@ test("the kiosk shows the panel alone: no control and no cursor; a corner tap op
     await page.waitForSelector("#kiosk-menu", { state: "visible" });
     await page.tap("#kiosk-close");
     await page.waitForSelector("#kiosk-menu", { state: "hidden" });
+    assert.equal(await stopServer(own), 0);
+    await page.waitForSelector("#banner", { state: "visible" });
   });
 });
 

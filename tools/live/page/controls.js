@@ -20,6 +20,7 @@ export class Controls {
     this.showError = showError;
     this.rows = new Map();  // token -> { variable, slider, number, held, gallons, raw, editing }
     this.values = {};
+    this.picked = false;  // the user chose from the list: the list is theirs from then on
   }
 
   build(panel) {
@@ -142,8 +143,9 @@ export class Controls {
     }
   }
 
-  // The state as the server holds it; the scenario picked in the list stays
-  // the user's own.
+  // The state as the server holds it. The list shows the scenario loaded
+  // until the user picks one; from then on the pick stays theirs whatever
+  // plays.
   showState(state) {
     const night = $("night");
     night.setAttribute("aria-pressed", String(state.night));
@@ -151,6 +153,10 @@ export class Controls {
     $("kiosk-night").textContent = state.night ? "Day" : "Night";
     const scenario = state.scenario;
     $("loop").checked = scenario.loop;
+    const select = $("scenario-example");
+    if (!this.picked && [...select.options].some((option) => option.value === scenario.name)) {
+      select.value = scenario.name;
+    }
     $("scenario-status").textContent = scenario.state === "empty"
       ? "No scenario loaded."
       : `${scenario.name}: ${scenario.state}, ${scenario.time.toFixed(1)} of ${scenario.length.toFixed(1)} s`;
@@ -158,6 +164,7 @@ export class Controls {
 
   wire() {
     $("reset").addEventListener("click", () => this.send({ type: "reset" }));
+    $("scenario-example").addEventListener("change", () => { this.picked = true; });
     $("scenario-load").addEventListener("click", () => {
       const name = $("scenario-example").value;
       if (name) this.send({ type: "scenario", action: "example", name });
