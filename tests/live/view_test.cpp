@@ -53,7 +53,7 @@ TEST(ViewRequests, SizesAreRoundedToSixteenAndCapped) {
     };
     for (const Row row : {Row{1, 16}, Row{8, 16}, Row{23, 16}, Row{24, 32}, Row{512, 512},
                           Row{1170, 1168}, Row{2532, 2528}, Row{4096, 4096}, Row{4104, 4096},
-                          Row{100000, 4096}, Row{9000000000000LL, 4096}}) {
+                          Row{100000, 4096}, Row{9223372036854775807LL, 4096}}) {
         EXPECT_EQ(live::rounded_view_side(row.asked), row.side) << row.asked;
     }
     const live::ViewRequest fuel = request("gauges=fuel_gauge&width=1170&height=5000");
@@ -89,6 +89,7 @@ TEST(ViewRequests, BadAddressesAreRefusedWithTheirReason) {
         {"width=-16&height=9", "width must be a whole number"},
         {"width=1e3&height=9", "width must be a whole number"},
         {"width=9&height=", "height must be a whole number"},
+        {"width=99999999999999999999&height=9", "width must be a whole number"},
         {"width=9&height=9&width=9", "gives its width once"},
         {"scale=2", "not 'scale'"},
         {"gauges=fuel%2", "not well escaped"},

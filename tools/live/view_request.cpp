@@ -52,9 +52,10 @@ std::optional<long long> side_of(std::string_view text) {
 }  // namespace
 
 int rounded_view_side(long long asked) {
-    const long long steps = (std::max(asked, 1LL) + kViewSizeStep / 2) / kViewSizeStep;
-    return static_cast<int>(std::clamp(steps * kViewSizeStep, static_cast<long long>(kViewSizeStep),
-                                       static_cast<long long>(kMaxViewSide)));
+    // Anything beyond the largest side is the largest side (and cannot overflow).
+    const long long held = std::clamp(asked, 1LL, static_cast<long long>(kMaxViewSide));
+    const long long steps = (held + kViewSizeStep / 2) / kViewSizeStep;
+    return static_cast<int>(std::max(steps, 1LL) * kViewSizeStep);
 }
 
 std::optional<ViewRequest> parse_view_request(std::string_view query, const run::PanelFacts& panel,
@@ -62,65 +63,45 @@ std::optional<ViewRequest> parse_view_request(std::string_view query, const run:
     ViewRequest request;
     std::optional<std::string> gauges;
     std::optional<long long> width, height;
-    if (!query.empty()) {
-        for (const std::string_view pair : split(query, '&')) {
-            const auto equals = pair.find('=');
-            const auto key = unescaped(pair.substr(0, equals));
-            const auto value = unescaped(
-                equals == std::string_view::npos ? std::string_view() : pair.substr(equals + 1));
-            if (!key || !value) {
-                error = "a view's address is not well escaped";
-                return std::nullopt;
-            }
-            const bool known =
-                *key == "gauges" || *key == "gauge" || *key == "width" || *key == "height";
-            if (!known) {
-                error = "a view is asked with gauges, width and height, not '" + *key + "'";
-                return std::nullopt;
-            }
-            std::optional<long long>* side = *key == "width" ? &width : &height;
-            if (*key == "gauges" || *key == "gauge") {
-                if (gauges) {
-                    error = "a view names its gauges once";
-                    return std::nullopt;
-                }
-                gauges = *value;
-                continue;
-            }
-            if (side->has_value()) {
-                error = "a view gives its " + *key + " once";
-                return std::nullopt;
-            }
-            *side = side_of(*value);
-            if (!*side) {
-                error = *key + " must be a whole number of pixels from 1";
-                return std::nullopt;
-            }
+    const auto refuse = [&error](std::string why) {
+        error = std::move(why);
+        return std::nullopt;
+    };
+    for (const std::string_view pair :
+         query.empty() ? std::vector<std::string_view>() : split(query, '&')) {
+        const auto equals = pair.find('=');
+        const auto key = unescaped(pair.substr(0, equals));
+        const auto value = unescaped(equals == std::string_view::npos ? std::string_view()
+                                                                      : pair.substr(equals + 1));
+        if (!key || !value) return refuse("a view's address is not well escaped");
+        if (*key == "gauges" || *key == "gauge") {
+            if (gauges) return refuse("a view names its gauges once");
+            gauges = *value;
+        } else if (*key == "width" || *key == "height") {
+            std::optional<long long>& side = *key == "width" ? width : height;
+            if (side) return refuse("a view gives its " + *key + " once");
+            side = side_of(*value);
+            if (!side) return refuse(*key + " must be a whole number of pixels from 1");
+        } else {
+            return refuse("a view is asked with gauges, width and height, not '" + *key + "'");
         }
     }
     if (width.has_value() != height.has_value()) {
-        error = "a view's size needs both width and height";
-        return std::nullopt;
+        return refuse("a view's size needs both width and height");
     }
     if (gauges) {
         for (const std::string_view module : split(*gauges, ',')) {
             const run::GaugeFacts* gauge = panel.find_gauge(std::string(module));
-            if (gauge == nullptr) {
-                error = "the panel has no gauge '" + std::string(module) + "'";
-                return std::nullopt;
-            }
+            if (gauge == nullptr)
+                return refuse("the panel has no gauge '" + std::string(module) + "'");
             const auto index = static_cast<std::size_t>(gauge - panel.gauges.data());
             if (std::find(request.gauges.begin(), request.gauges.end(), index) !=
                 request.gauges.end()) {
-                error = "a view shows " + std::string(module) + " once";
-                return std::nullopt;
+                return refuse("a view shows " + std::string(module) + " once");
             }
             request.gauges.push_back(index);
         }
-        if (!width) {
-            error = "a view of gauges needs its width and height";
-            return std::nullopt;
-        }
+        if (!width) return refuse("a view of gauges needs its width and height");
     }
     if (width) request.size = host::Size{rounded_view_side(*width), rounded_view_side(*height)};
     return request;
