@@ -292,7 +292,7 @@ void add_kept_figures(const Recipe& recipe, std::vector<bench::CountFigure>& kep
                 : recipe.name + ", " +
                       std::filesystem::path(placed.gauge->module().path()).stem().string();
         kept.push_back({.label = label + ": kept layers / frame bytes",
-                        .value = host::kept_layer_bytes(*placed.gauge) / frame_bytes,
+                        .value = frames.kept_layer_bytes(*placed.gauge) / frame_bytes,
                         .goal = bench::Goal::at_most,
                         .target = kKeptFrames});
         pictures.push_back({.label = label + ": pictures and their copies / frame bytes",

@@ -22,4 +22,14 @@ struct Size {
     friend bool operator==(const Size&, const Size&) = default;
 };
 
+// Where a face of `face` pixels goes for its gauge to fill `box` with its
+// corner at (x, y): each axis scaled on its own (by 1 for a face of no size).
+inline Placement placement_filling(double x, double y, Size box, Size face) {
+    return Placement{
+        .x = x,
+        .y = y,
+        .scale_x = face.width > 0 ? static_cast<double>(box.width) / face.width : 1.0,
+        .scale_y = face.height > 0 ? static_cast<double>(box.height) / face.height : 1.0};
+}
+
 }  // namespace host

@@ -209,7 +209,6 @@ void kill_elements(GaugeState& state) {
     }
     state.elements.clear();
     state.states.clear();
-    state.layer = KeptLayer{};
     state.face = nullptr;
     state.face_record = FACE_IMAGE_RECORD{};
     state.installed = false;

@@ -43,7 +43,7 @@ void FrameDrawer::note_gauge(DrawnGauge& drawn, const PlacedGauge& placed, bool 
         }
     }
     if (!changed) return;
-    drawn.extent = state.layer.area;
+    drawn.extent = drawn.layer.area;
     for (const Rect& reach : drawn.reach) drawn.extent = bounding(drawn.extent, reach);
 }
 
@@ -56,9 +56,14 @@ void FrameDrawer::note_gauges(std::span<const PlacedGauge> gauges, Size canvas, 
     }
     for (std::size_t g = 0; g < gauges.size(); ++g) {
         GaugeState& state = gauges[g].gauge->state();
-        keep_layer(state.layer, state.elements, state.states, state.installs, gauges[g].placement,
+        DrawnGauge& drawn = gauges_[g];
+        if (drawn.layer_of != gauges[g].gauge) {
+            drawn.layer = KeptLayer{};
+            drawn.layer_of = gauges[g].gauge;
+        }
+        keep_layer(drawn.layer, state.elements, state.states, state.installs, gauges[g].placement,
                    lighting, background, canvas);
-        note_gauge(gauges_[g], gauges[g], !everything);
+        note_gauge(drawn, gauges[g], !everything);
     }
 }
 
@@ -103,7 +108,7 @@ const std::vector<Rect>& FrameDrawer::draw(Canvas& canvas, std::span<const Place
     for (std::size_t r = 0; r < rects; ++r) {
         pieces_.assign(1, damage_[r]);
         for (std::size_t g = 0; g < gauges.size(); ++g) {
-            const KeptLayer& layer = gauges[g].gauge->state().layer;
+            const KeptLayer& layer = gauges_[g].layer;
             if (layer.area.empty() || !overlap(layer.area, damage_[r])) continue;
             if (!layer_usable(g, intersection(damage_[r], layer.area))) continue;
             usable_[g * rects + r] = 1;
@@ -116,10 +121,11 @@ const std::vector<Rect>& FrameDrawer::draw(Canvas& canvas, std::span<const Place
 
     for (std::size_t g = 0; g < gauges.size(); ++g) {
         GaugeState& state = gauges[g].gauge->state();
+        const KeptLayer& layer = gauges_[g].layer;
         const FramePart part{
             .rects = damage_,
             .layer_usable = std::span<const std::uint8_t>(usable_).subspan(g * rects, rects),
-            .layer = state.layer.area.empty() ? nullptr : &state.layer,
+            .layer = layer.area.empty() ? nullptr : &layer,
             .reach = gauges_[g].reach};
         const std::uint64_t plots = state.plots;
         gauges[g].gauge->draw(DrawTarget{.canvas = &canvas,
@@ -132,7 +138,7 @@ const std::vector<Rect>& FrameDrawer::draw(Canvas& canvas, std::span<const Place
         if (state.plots == plots) {
             for (std::size_t r = 0; r < rects; ++r) {
                 if (part.layer_usable[r] != 0) {
-                    fill(surface, background, intersection(damage_[r], state.layer.area));
+                    fill(surface, background, intersection(damage_[r], layer.area));
                 }
             }
         }
@@ -225,8 +231,12 @@ void FrameDrawer::remember(const Canvas& canvas, Pixel background, Lighting ligh
     lighting_ = lighting;
 }
 
-std::size_t kept_layer_bytes(const Gauge& gauge) {
-    return gauge.state().layer.bytes();
+std::size_t FrameDrawer::kept_layer_bytes(const Gauge& gauge) const {
+    std::size_t total = 0;
+    for (const DrawnGauge& drawn : gauges_) {
+        if (drawn.gauge == &gauge) total += drawn.layer.bytes();
+    }
+    return total;
 }
 
 std::size_t gauge_picture_bytes(const Gauge& gauge) {

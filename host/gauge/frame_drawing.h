@@ -33,6 +33,7 @@
 #include "host/bitmaps/rect.h"
 #include "host/drawing/element_drawing.h"
 #include "host/drawing/flat_drawing.h"
+#include "host/drawing/kept_layer.h"
 #include "host/drawing/placement.h"
 #include "host/gauge/background_plan.h"
 #include "host/gauge/gauge.h"
@@ -65,6 +66,10 @@ class FrameDrawer {
     // Forgets the last frame: the next draw() draws everything.
     void forget() { drawn_ = false; }
 
+    // The bytes this drawer keeps for the gauge to draw its frames beyond
+    // its pictures: its kept layer.
+    std::size_t kept_layer_bytes(const Gauge& gauge) const;
+
   private:
     struct DrawnGauge {
         const Gauge* gauge = nullptr;
@@ -73,6 +78,11 @@ class FrameDrawer {
         std::vector<ElementLook> looks;  // one an element
         std::vector<Rect> reach;         // one an element, the pixels it covers
         Rect extent;                     // all of them
+        // The face and the still elements above it as this drawer's canvas
+        // holds them: a drawer of its own for each canvas a gauge is drawn
+        // on (a panel and a view of it at another size) keeps each its own.
+        KeptLayer layer;
+        const Gauge* layer_of = nullptr;
         // A frame drawn from nothing: how the face is laid, and the columns
         // of each row a later still element copies over it (made again only
         // when that element lands elsewhere).
@@ -112,9 +122,6 @@ class FrameDrawer {
     std::vector<RowSpan> fill_plan_;
 };
 
-// The bytes the host keeps for the gauge to draw frames beyond its pictures:
-// its kept layer.
-std::size_t kept_layer_bytes(const Gauge& gauge);
 // The bytes of its pictures, their reductions and their resampled copies.
 std::size_t gauge_picture_bytes(const Gauge& gauge);
 

@@ -149,12 +149,7 @@ Size Gauge::face_size() const {
 }
 
 Placement Gauge::placement_for(double x, double y, Size size) const {
-    const Size face = face_size();
-    return Placement{
-        .x = x,
-        .y = y,
-        .scale_x = face.width > 0 ? static_cast<double>(size.width) / face.width : 1.0,
-        .scale_y = face.height > 0 ? static_cast<double>(size.height) / face.height : 1.0};
+    return placement_filling(x, y, size, face_size());
 }
 
 const ElementState* Gauge::element_state(const ELEMENT_HEADER* element) const {

@@ -96,7 +96,7 @@ class Gauge {
     std::set<std::uint32_t> tokens_read() const;
     // What the host noticed about the module's records and calls.
     const std::vector<std::string>& problems() const { return state_->problems; }
-    // Everything the host keeps for the gauge: its elements' states, its kept layer.
+    // Everything the host keeps for the gauge: its elements' states, its mouse list.
     GaugeState& state() { return *state_; }
     const GaugeState& state() const { return *state_; }
 

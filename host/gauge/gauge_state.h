@@ -13,7 +13,6 @@
 
 #include "frame/abi.h"
 #include "host/drawing/element_state.h"
-#include "host/drawing/kept_layer.h"
 #include "host/drawing/placement.h"
 
 namespace host {
@@ -41,8 +40,6 @@ struct GaugeState {
     // How many times element_list_plot has drawn the tree: a frame checks
     // that the draw routine drew.
     std::uint64_t plots = 0;
-    // The face and the still elements above it, composited for the frames.
-    KeptLayer layer;
 
     // Null when the element is not in the installed tree.
     ElementState* state_of(const ELEMENT_HEADER* element);

@@ -119,18 +119,27 @@ void Panel::settle() {
     for (PanelMember& member : members_) member.gauge->settle();
 }
 
+std::optional<PanelSpot> Panel::spot_of(std::size_t member, int x, int y,
+                                        const Placement& at) const {
+    const Gauge& gauge = *members_[member].gauge;
+    const MouseSpot spot = gauge.mouse_at(x, y, at);
+    if (!spot.on_gauge) return std::nullopt;
+    return PanelSpot{.gauge = static_cast<int>(member),
+                     .tooltip = gauge.tooltip_at(x, y, at),
+                     .hand = spot.click_area != nullptr && spot.cursor == CURSOR_HAND};
+}
+
 PanelSpot Panel::spot_at(int x, int y) const {
     // The last gauge drawn lies on top.
     for (std::size_t i = members_.size(); i-- > 0;) {
-        const PanelMember& member = members_[i];
-        const Placement at = member.placement();
-        const MouseSpot spot = member.gauge->mouse_at(x, y, at);
-        if (!spot.on_gauge) continue;
-        return PanelSpot{.gauge = static_cast<int>(i),
-                         .tooltip = member.gauge->tooltip_at(x, y, at),
-                         .hand = spot.click_area != nullptr && spot.cursor == CURSOR_HAND};
+        if (const auto spot = spot_of(i, x, y, members_[i].placement())) return *spot;
     }
     return PanelSpot{};
+}
+
+PanelSpot Panel::spot_on_face(std::size_t member, int face_x, int face_y) const {
+    if (member >= members_.size()) return PanelSpot{};
+    return spot_of(member, face_x, face_y, Placement{}).value_or(PanelSpot{});
 }
 
 PanelClick Panel::click(int x, int y) {

@@ -82,6 +82,8 @@ class Panel {
 
     // The gauge on top under a point of the panel at scale 1.
     PanelSpot spot_at(int x, int y) const;
+    // What lies under a face pixel of one gauge (a gauge shown alone).
+    PanelSpot spot_on_face(std::size_t member, int face_x, int face_y) const;
     // A left click at a point of the panel at scale 1, taken by the gauge on top.
     PanelClick click(int x, int y);
     // A left click at a face pixel of one gauge; true when a click area took it.
@@ -107,13 +109,16 @@ class Panel {
     const std::vector<std::string>& warnings() const { return warnings_; }
     // The tokens of the variables the panel's gauges read (Gauge::tokens_read).
     std::set<std::uint32_t> tokens_read() const;
+    // The window's colour under the gauges, dimmed by night.
+    Pixel background(Lighting lighting) const;
 
   private:
+    // What lies under a point of a member drawn with `at`, if it is on it.
+    std::optional<PanelSpot> spot_of(std::size_t member, int x, int y, const Placement& at) const;
     // Opens one member's module; `where` starts its errors.
     void open(const PanelGauge& config, const std::string& path, const std::string& where);
     // The gauges at their places on a canvas of `scale` panel pixels a pixel.
     void place_gauges(double scale);
-    Pixel background(Lighting lighting) const;
 
     PanelWindow window_;
     std::string name_;

@@ -17,6 +17,7 @@
 #include "host/panels/png_file.h"
 #include "host/variables/variable_store.h"
 #include "tests/live/live_client.h"
+#include "tests/live/running_server.h"
 #include "tools/live/serve_panel.h"
 #include "tools/live/server.h"
 #include "tools/live/simulation.h"
@@ -31,33 +32,17 @@ using namespace std::chrono_literals;
 class LiveServer : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
-        host::variables().reset();
-        const host::PanelConfig config = host::read_panel_config(TWIN_PANEL_CONFIG);
-        exchange = new live::Exchange();
-        stats = new live::LiveStats();
-        simulation = new live::Simulation(
-            std::make_unique<host::Panel>(config.windows.front(), TWIN_PANEL_CONFIG,
-                                          GAUGE_MODULE_FOLDER),
-            *exchange, *stats, run::example_scenarios());
-        server = new live::Server(*exchange, *stats, simulation->facts(), simulation->description(),
-                                  run::example_scenarios(),
-                                  live::ServerOptions{.bind = "127.0.0.1", .port = 0});
-        simulation->start({});
-        network = new std::thread([] { server->run(); });
+        running = new live_test::RunningServer(TWIN_PANEL_CONFIG, GAUGE_MODULE_FOLDER);
+        stats = &running->stats();
     }
 
     static void TearDownTestSuite() {
-        server->stop();
-        network->join();
-        simulation->stop();
-        delete server;
-        delete simulation;
-        delete network;
-        delete stats;
-        delete exchange;
+        delete running;
+        running = nullptr;
+        stats = nullptr;
     }
 
-    static unsigned short port() { return server->port(); }
+    static unsigned short port() { return running->port(); }
 
     // The frame the server holds now, as the host drew it.
     static host::Canvas snapshot(const std::string& query = "") {
@@ -81,18 +66,12 @@ class LiveServer : public ::testing::Test {
 
     static std::uint64_t heap_in_use() { return mallinfo2().uordblks; }
 
-    static live::Exchange* exchange;
+    static live_test::RunningServer* running;
     static live::LiveStats* stats;
-    static live::Simulation* simulation;
-    static live::Server* server;
-    static std::thread* network;
 };
 
-live::Exchange* LiveServer::exchange = nullptr;
+live_test::RunningServer* LiveServer::running = nullptr;
 live::LiveStats* LiveServer::stats = nullptr;
-live::Simulation* LiveServer::simulation = nullptr;
-live::Server* LiveServer::server = nullptr;
-std::thread* LiveServer::network = nullptr;
 
 struct Hostile {
     const char* socket;

@@ -47,6 +47,13 @@ TEST(ControlMessages, GoodMessagesBecomeCommands) {
     ASSERT_TRUE(click.command) << click.error;
     EXPECT_EQ(std::get<live::ClickCommand>(*click.command).x, 399);
 
+    // A pixel of a gauge's face, as a screen showing it alone sends it.
+    const auto on_face = parse(R"({"type":"click","gauge":"fuel_gauge","x":108,"y":210})");
+    ASSERT_TRUE(on_face.command) << on_face.error;
+    EXPECT_EQ(std::get<live::ClickCommand>(*on_face.command).gauge, 0u);
+    EXPECT_EQ(std::get<live::ClickCommand>(*on_face.command).y, 210);
+    EXPECT_FALSE(std::get<live::ClickCommand>(*click.command).gauge);
+
     const auto example = parse(R"({"type":"scenario","action":"example","name":"short"})");
     ASSERT_TRUE(example.command) << example.error;
     EXPECT_EQ(std::get<live::LoadScenarioCommand>(*example.command).scenario.length, 2.0);
@@ -56,7 +63,8 @@ TEST(ControlMessages, GoodMessagesBecomeCommands) {
         {R"({"type":"hover","x":0,"y":299})", R"({"type":"lighting","night":false})",
          R"({"type":"reset"})", R"({"type":"scenario","action":"play"})",
          R"({"type":"scenario","action":"loop","loop":true})",
-         R"({"type":"scenario","action":"load","name":"mine","text":"t=0\nt=1 click fuel_gauge 108,210"})"}) {
+         R"({"type":"scenario","action":"load","name":"mine","text":"t=0\nt=1 click fuel_gauge 108,210"})",
+         R"({"type":"hover","gauge":"fuel_gauge","x":287,"y":425})"}) {
         EXPECT_TRUE(parse(text).command) << text << ": " << parse(text).error;
     }
 }
@@ -100,6 +108,11 @@ TEST(ControlMessages, BadAndHostileMessagesAreRefusedWithTheirReason) {
         {R"({"type":"click","x":1.5,"y":0})", "x must be a whole number"},
         {R"({"type":"click","x":1,"y":99999999999})", "y is out of range"},
         {R"({"type":"hover","x":1})", "a hover message needs \"y\""},
+        {R"({"type":"click","gauge":"tachometer","x":1,"y":1})",
+         "the panel has no gauge 'tachometer'"},
+        {R"({"type":"click","gauge":"fuel_gauge","x":288,"y":1})",
+         "the point (288, 1) lies outside the face of fuel_gauge (288 x 426)"},
+        {R"({"type":"hover","gauge":7,"x":1,"y":1})", "gauge must be a string"},
         {R"({"type":"lighting","night":"yes"})", "night must be true or false"},
         {R"({"type":"scenario"})", "a scenario message needs \"action\""},
         {R"({"type":"scenario","action":"rewind"})", "unknown scenario action 'rewind'"},
@@ -156,6 +169,10 @@ TEST(PageMessages, AnswersCarryTheirCommandsId) {
         {live::ClickAnswer{.x = 3, .y = 4, .taken = false, .tick = 9, .gauge = {}},
          {},
          R"({"gauge":null,"taken":false,"tick":9,"type":"click","x":3,"y":4})"},
+        {live::ClickAnswer{
+             .x = 3, .y = 4, .taken = true, .tick = 9, .gauge = "fuel_gauge", .on_face = true},
+         {},
+         R"({"face":true,"gauge":"fuel_gauge","taken":true,"tick":9,"type":"click","x":3,"y":4})"},
         {live::HoverAnswer{.x = 1, .y = 2, .hand = true, .gauge = "rmi", .tooltip = "RMI"}, 1,
          R"({"gauge":"rmi","hand":true,"id":1,"tooltip":"RMI","type":"hover","x":1,"y":2})"},
         {live::LightingAnswer{.night = true}, {}, R"({"night":true,"type":"lighting"})"},
@@ -207,7 +224,11 @@ TEST(PageMessages, TheDescriptionNamesGaugesAreasAndVariables) {
           R"("kind":"click","tooltip":"Fuel quantity","width":5.0,"x":10.5,"y":20.0}])",
           R"("name":"ticks")", R"("writable":false)", R"({"name":"token 5000","token":5000,)",
           R"("scenarios":["short"])", R"("sound":{"channels":2,"chunk_frames":882,"rate":44100})",
-          R"("tick_rate":18)"}) {
+          R"("tick_rate":18)", R"("face":{"height":426,"width":288})",
+          R"("view":"/?gauge=fuel_gauge")",
+          // A tank's level in percent of full, and where its capacity is.
+          R"("display":{"capacity_token":292,"full":100.0,"label":"%","offset":0.0,)"
+          R"("scale":83886.08,"step":0.1,"unit":"percent"})"}) {
         EXPECT_NE(text.find(part), std::string::npos) << part << " in " << text;
     }
 }

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "host/host_error.h"
+#include "tools/run/example_scenarios.h"
 #include "tools/run/scenario.h"
 
 namespace {
@@ -151,6 +152,23 @@ TEST(Scenario, TheExamplesReadAgainstTheTwinPanel) {
         ++examples;
     }
     EXPECT_EQ(examples, 7);
+}
+
+// A panel is offered the examples that read against it: the dual-engine
+// dials have no cabin switch and no fuel gauge to click.
+TEST(Scenario, APanelIsOfferedTheExamplesThatFitIt) {
+    const run::ExampleScenarios& all = run::example_scenarios();
+    EXPECT_EQ(run::examples_fitting(all, twin_panel_gauges()).size(), all.size());
+
+    run::PanelFacts dual{.size = {420, 220}, .gauges = {}, .tokens = {}};
+    for (const char* module : {"dual_map_gauge", "dual_rpm_gauge"}) {
+        dual.gauges.push_back(
+            run::GaugeFacts{.module = module, .name = module, .face = {302, 302}});
+    }
+    std::vector<std::string> fitting;
+    for (const auto& [name, text] : run::examples_fitting(all, dual)) fitting.push_back(name);
+    EXPECT_EQ(fitting,
+              (std::vector<std::string>{"cold_and_dark", "cruise", "engine_failure", "take_off"}));
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 // way across is bounded: commands wait in a queue of fixed capacity (a full
 // queue refuses), replies likewise, and frames, values and sound are boards
 // that keep only the newest (frames, values) or a fixed ring (sound), so a
-// slow side never makes the other's memory grow.
+// slow side never makes the other's memory grow; the views screens ask for
+// are at most kMaxViews (view_registry.h), each with a frame board of its own.
 #pragma once
 
 #include <atomic>
@@ -17,19 +18,13 @@
 #include <string>
 #include <vector>
 
-#include "host/bitmaps/canvas.h"
-#include "tools/live/tiles.h"
+#include "tools/live/frame_board.h"
+#include "tools/live/view_registry.h"
 #include "tools/live/wire_format.h"
 
 namespace live {
 
 using ClientId = std::uint64_t;
-
-// A frame as drawn, never changed once published.
-struct Frame {
-    std::uint32_t number = 0;  // the tick it was drawn at
-    host::Canvas canvas;
-};
 
 // A queue that holds at most `capacity` items: push refuses when full.
 template <typename Item>
@@ -70,21 +65,6 @@ struct Inbound {
 struct Outbound {
     ClientId client;
     std::string text;
-};
-
-// The newest frame and every tile changed since the network side last took one.
-class FrameBoard {
-  public:
-    void publish(std::shared_ptr<const Frame> frame, const TileSet& changed);
-    // False when nothing was published since the last take.
-    bool take(std::shared_ptr<const Frame>& frame, TileSet& changed);
-    std::shared_ptr<const Frame> newest() const;
-
-  private:
-    mutable std::mutex mutex_;
-    std::shared_ptr<const Frame> newest_;
-    TileSet changed_;
-    bool fresh_ = false;
 };
 
 // The newest text of a kind of broadcast (the values, the panel's state),
@@ -131,9 +111,10 @@ inline constexpr std::size_t kSoundRingChunks = 64;
 struct Exchange {
     BoundedQueue<Inbound> commands{kCommandQueueCapacity};
     BoundedQueue<Outbound> replies{kReplyQueueCapacity};
-    FrameBoard frames;
-    TextBoard values;  // {"type":"values",...}
-    TextBoard state;   // {"type":"state",...}
+    FrameBoard frames;   // the panel at its own size
+    ViewRegistry views;  // the views screens asked for besides
+    TextBoard values;    // {"type":"values",...}
+    TextBoard state;     // {"type":"state",...}
     SoundBoard sound{kSoundRingChunks};
 
     // The simulation waits on this between ticks; a command wakes it.

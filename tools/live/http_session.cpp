@@ -75,7 +75,16 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
     }
 
     void upgrade(Request request, const std::string& host) {
-        const std::string target(request.target());
+        const std::string full_target(request.target());
+        // Only a view's address has a query: the view it asks for.
+        const auto question = full_target.find('?');
+        const std::string target = full_target.substr(0, question);
+        const std::string query =
+            question == std::string::npos ? std::string() : full_target.substr(question + 1);
+        if (!query.empty() && target != "/view") {
+            return respond(request, http::status::not_found, "no such socket\n",
+                           "text/plain; charset=utf-8");
+        }
         SocketKind kind;
         if (target == "/view") {
             kind = SocketKind::view;
@@ -95,7 +104,7 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
         }
         stream_.expires_never();
         auto session = std::make_shared<SocketSession>(stream_.release_socket(), server_, kind,
-                                                       std::move(slot_));
+                                                       std::move(slot_), query);
         session->accept(std::move(request));
     }
 
@@ -124,7 +133,7 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
     }
 
     void snapshot(const Request& request, std::string_view query) {
-        std::shared_ptr<const Frame> frame = server_->newest;
+        std::shared_ptr<const Frame> frame = server_->panel_newest();
         if (query.starts_with("frame=")) {
             std::uint32_t number = 0;
             const std::string_view text = query.substr(6);

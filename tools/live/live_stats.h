@@ -15,6 +15,9 @@ struct LiveStats {
     std::atomic<std::uint64_t> frames_published{0};  // ticks whose frame changed
     std::atomic<std::uint64_t> tick_cpu_ns{0};       // update, draw, publishing
     std::atomic<std::uint64_t> draw_cpu_ns{0};       // the host's drawing of the frames alone
+    std::atomic<std::uint64_t> views_drawn{0};       // views drawn now besides the panel
+    std::atomic<std::uint64_t> view_frames_published{0};
+    std::atomic<std::uint64_t> view_cpu_ns{0};  // drawing and publishing the views (in tick_cpu_ns)
     std::atomic<std::uint64_t> sound_chunks{0};
     std::atomic<std::uint64_t> sound_frames{0};
     std::atomic<std::uint64_t> late_ticks{0};  // ticks begun more than a tick late
@@ -32,6 +35,10 @@ struct LiveStats {
     std::atomic<std::uint64_t> full_frame_bytes{0};   // the same frames sent whole, raw
     std::atomic<std::uint64_t> frame_send_cpu_ns{0};  // choosing and encoding tiles
     std::atomic<std::uint64_t> frames_skipped{0};     // newer frames sent in their place
+    std::atomic<std::uint64_t> frame_encodings{0};    // frame messages made, each sent to any
+                                                      // screens at the same point of one view
+    std::atomic<std::uint64_t> views_nearest{0};      // screens given the nearest view drawn
+    std::atomic<std::uint64_t> views_refused{0};      // view sockets given no view
     std::atomic<std::uint64_t> sound_bytes{0};
     std::atomic<std::uint64_t> sound_chunks_dropped{0};
     std::atomic<std::uint64_t> control_bytes{0};

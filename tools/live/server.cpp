@@ -8,6 +8,7 @@
 #include "tools/live/server_state.h"
 #include "tools/live/socket_session.h"
 #include "tools/live/view_encoding.h"
+#include "tools/live/view_layout.h"
 
 namespace live {
 namespace {
@@ -17,16 +18,41 @@ constexpr std::size_t kRecentFrames = 8;
 
 }  // namespace
 
-std::shared_ptr<const Bytes> ServerState::frame_message(const TileSet& tiles) {
+std::shared_ptr<const Bytes> ServerState::frame_message(ViewFeed& feed, const TileSet& tiles) {
     std::vector<TileRect> rectangles = tiles.rectangles();
-    if (cached.message && cached.frame == newest->number && cached.rectangles == rectangles) {
+    CachedMessage& cached = feed.cached;
+    const Frame& newest = *feed.newest;
+    if (cached.message && cached.frame == newest.number && cached.rectangles == rectangles) {
         return cached.message;
     }
-    cached.frame = newest->number;
+    stats.frame_encodings++;
+    cached.frame = newest.number;
     cached.message =
-        std::make_shared<const Bytes>(encode_frame(newest->canvas, newest->number, rectangles));
+        std::make_shared<const Bytes>(encode_frame(newest.canvas, newest.number, rectangles));
     cached.rectangles = std::move(rectangles);
     return cached.message;
+}
+
+ServerState::ViewFeed* ServerState::feed(ViewId view) {
+    const auto found = feeds.find(view);
+    return found == feeds.end() ? nullptr : &found->second;
+}
+
+std::optional<ViewGrant> ServerState::join_view(const ViewRequest& request, std::string& error) {
+    const ViewLayout layout = lay_out_view(panel, request);
+    const std::size_t pixels = static_cast<std::size_t>(layout.canvas.width) * layout.canvas.height;
+    std::optional<ViewGrant> grant = exchange.views.join(request, pixels, error);
+    if (!grant) {
+        stats.views_refused++;
+        return std::nullopt;
+    }
+    if (grant->nearest) stats.views_nearest++;
+    ViewFeed& joined = feeds[grant->id];
+    if (!joined.board) {
+        joined.board = grant->board;
+        joined.newest = grant->board->newest();
+    }
+    return grant;
 }
 
 void ServerState::listen() {
@@ -66,14 +92,27 @@ void ServerState::drain() {
         if (auto session = weak.lock(); session && !session->closed()) live.push_back(session);
     }
 
-    std::shared_ptr<const Frame> frame;
-    TileSet changed;
-    if (exchange.frames.take(frame, changed)) {
-        newest = frame;
-        recent.push_back(frame);
-        while (recent.size() > kRecentFrames) recent.pop_front();
+    for (auto found = feeds.begin(); found != feeds.end();) {
+        // A view no screen shows any more goes.
+        if (found->first != kPanelView && !exchange.views.drawn(found->first)) {
+            found = feeds.erase(found);
+            continue;
+        }
+        const ViewId view = found->first;
+        ViewFeed& fed = found->second;
+        ++found;
+        std::shared_ptr<const Frame> frame;
+        TileSet changed;
+        if (!fed.board->take(frame, changed)) continue;
+        fed.newest = frame;
+        if (view == kPanelView) {
+            recent.push_back(frame);
+            while (recent.size() > kRecentFrames) recent.pop_front();
+        }
         for (const auto& session : live) {
-            if (session->kind() == SocketKind::view) session->frame_changed(changed);
+            if (session->kind() == SocketKind::view && session->view() == view) {
+                session->frame_changed(changed);
+            }
         }
     }
     for (Outbound& reply : exchange.replies.take_all()) {
@@ -108,7 +147,11 @@ Server::Server(Exchange& exchange, LiveStats& stats, const run::PanelFacts& pane
     : state_(std::make_shared<ServerState>(exchange, stats, panel, std::move(description),
                                            std::move(examples), options)) {
     state_->listen();
-    state_->newest = exchange.frames.newest();
+    // The panel's own board, held by the exchange.
+    state_->feeds[kPanelView] = ServerState::ViewFeed{
+        .board = std::shared_ptr<FrameBoard>(std::shared_ptr<void>(), &exchange.frames),
+        .newest = exchange.frames.newest(),
+        .cached = {}};
     std::weak_ptr<ServerState> weak = state_;
     exchange.wake_network = [weak] {
         if (auto impl = weak.lock()) impl->wake();

@@ -14,6 +14,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "tools/live/live_stats.h"
 #include "tools/live/server_options.h"
 #include "tools/live/tiles.h"
+#include "tools/live/view_registry.h"
 #include "tools/run/example_scenarios.h"
 #include "tools/run/panel_facts.h"
 
@@ -62,9 +64,31 @@ struct ServerState {
         }
         return nullptr;
     }
-    // The frame message for these tiles of the newest frame, made once
-    // however many pages are at the same point.
-    std::shared_ptr<const Bytes> frame_message(const TileSet& tiles);
+
+    // A view's frames as the network side holds them: the newest, and the
+    // message last made from it, shared by every screen at the same point.
+    struct CachedMessage {
+        std::uint32_t frame = 0;
+        std::vector<TileRect> rectangles;
+        std::shared_ptr<const Bytes> message;
+    };
+    struct ViewFeed {
+        std::shared_ptr<FrameBoard> board;
+        std::shared_ptr<const Frame> newest;
+        CachedMessage cached;
+    };
+    // The view's feed, made for a view just joined; null for a view no
+    // longer drawn.
+    ViewFeed* feed(ViewId view);
+    ViewFeed& panel_feed() { return feeds.at(kPanelView); }
+    // The panel's newest frame at its own size (/snapshot.png).
+    std::shared_ptr<const Frame> panel_newest() { return panel_feed().newest; }
+    // The frame message for these tiles of the view's newest frame, made
+    // once however many pages are at the same point.
+    std::shared_ptr<const Bytes> frame_message(ViewFeed& feed, const TileSet& tiles);
+    // A screen's view: the grant, with its feed made; nothing, with the
+    // reason in `error`, when none can be given.
+    std::optional<ViewGrant> join_view(const ViewRequest& request, std::string& error);
 
     // First, so it goes last: the operations it still holds go with it,
     // and the sessions they hold reach only the counters.
@@ -84,15 +108,10 @@ struct ServerState {
     ClientId next_client = 1;
     std::map<ClientId, std::weak_ptr<SocketSession>> sockets;
 
-    std::shared_ptr<const Frame> newest;
-    std::deque<std::shared_ptr<const Frame>> recent;
+    // The panel at its own size (kPanelView) and every view joined.
+    std::map<ViewId, ViewFeed> feeds;
+    std::deque<std::shared_ptr<const Frame>> recent;  // the panel's
     std::uint64_t sound_seen = 0;
-
-    struct CachedMessage {
-        std::uint32_t frame = 0;
-        std::vector<TileRect> rectangles;
-        std::shared_ptr<const Bytes> message;
-    } cached;
 };
 
 // Counts a connection for as long as it lives, whatever it becomes.

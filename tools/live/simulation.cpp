@@ -29,7 +29,9 @@ Simulation::Simulation(std::unique_ptr<host::Panel> panel, Exchange& exchange, L
     : panel_(std::move(panel)), exchange_(exchange), stats_(stats), run_(*panel_) {
     panel_->start();
     facts_ = run::facts_of(*panel_);
-    description_ = encode_description(facts_, examples, run::kTicksPerSecond, kSoundFormat);
+    description_ = encode_description(facts_, run::examples_fitting(examples, facts_),
+                                      run::kTicksPerSecond, kSoundFormat);
+    views_ = std::make_unique<ViewDrawings>(*panel_, facts_);
 }
 
 Simulation::~Simulation() {
@@ -106,27 +108,21 @@ void Simulation::draw_and_publish(bool force) {
     const std::uint64_t draw_start = thread_cpu_ns();
     const std::vector<host::Rect>& redrawn = panel_->frame(lighting_);
     stats_.draw_cpu_ns += thread_cpu_ns() - draw_start;
-    if (redrawn.empty() && !force) return;
-    // A frame of its own for the network thread, which sends from it while
-    // the next is drawn.
-    auto frame = std::make_shared<Frame>();
-    frame->number = static_cast<std::uint32_t>(run_.ticks());
-    frame->canvas = panel_->canvas();
-    TileSet changed(frame->canvas.width, frame->canvas.height);
-    if (force || !previous_ || previous_->canvas.width != frame->canvas.width ||
-        previous_->canvas.height != frame->canvas.height) {
-        changed.mark_all();
-    } else {
-        for (const host::Rect& rect : redrawn) {
-            mark_differing(previous_->canvas, frame->canvas, rect.left, rect.top, rect.width(),
-                           rect.height(), changed);
-        }
-        if (changed.empty()) return;
+    const auto number = static_cast<std::uint32_t>(run_.ticks());
+    if (panel_frames_.publish(exchange_.frames, panel_->canvas(), redrawn, force, number)) {
+        stats_.frames_published++;
+        exchange_.published();
     }
-    previous_ = frame;
-    exchange_.frames.publish(frame, changed);
-    stats_.frames_published++;
-    exchange_.published();
+    // The views, of the gauges as the panel's frame generated them.
+    const std::uint64_t views_start = thread_cpu_ns();
+    views_->follow(exchange_.views);
+    const std::size_t published = views_->draw(lighting_, number);
+    stats_.views_drawn = views_->count();
+    stats_.view_cpu_ns += thread_cpu_ns() - views_start;
+    if (published > 0) {
+        stats_.view_frames_published += published;
+        exchange_.published();
+    }
 }
 
 void Simulation::publish_values() {
@@ -221,21 +217,30 @@ std::optional<Answer> Simulation::carry_out(const Command& command, std::string&
                                  .variable = host::find_variable(typed.token)->name,
                                  .value = typed.value};
             } else if constexpr (std::is_same_v<C, ClickCommand>) {
-                const host::PanelClick click = panel_->click(typed.x, typed.y);
+                host::PanelClick click;
+                if (typed.gauge) {
+                    click = host::PanelClick{
+                        .gauge = static_cast<int>(*typed.gauge),
+                        .taken = panel_->click_face(*typed.gauge, typed.x, typed.y)};
+                } else {
+                    click = panel_->click(typed.x, typed.y);
+                }
                 return ClickAnswer{.x = typed.x,
                                    .y = typed.y,
                                    .taken = click.taken,
                                    .tick = tick,
-                                   .gauge = module_of(click.gauge)};
+                                   .gauge = module_of(click.gauge),
+                                   .on_face = typed.gauge.has_value()};
             } else if constexpr (std::is_same_v<C, HoverCommand>) {
-                const host::PanelSpot spot = panel_->spot_at(typed.x, typed.y);
+                const host::PanelSpot spot =
+                    typed.gauge ? panel_->spot_on_face(*typed.gauge, typed.x, typed.y)
+                                : panel_->spot_at(typed.x, typed.y);
                 return HoverAnswer{.x = typed.x,
                                    .y = typed.y,
                                    .hand = spot.hand,
                                    .gauge = module_of(spot.gauge),
-                                   .tooltip = spot.tooltip
-                                                  ? std::optional<std::string>(*spot.tooltip)
-                                                  : std::nullopt};
+                                   .tooltip = spot.tooltip,
+                                   .on_face = typed.gauge.has_value()};
             } else if constexpr (std::is_same_v<C, LightingCommand>) {
                 lighting_ = typed.night ? host::Lighting::night : host::Lighting::day;
                 return LightingAnswer{.night = typed.night};

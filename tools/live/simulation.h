@@ -2,9 +2,11 @@
 // and the software DirectSound. It ticks the panel 18 times a second (a
 // scenario's settings and clicks first, then one update of every gauge),
 // draws each frame with the host's frame drawer, which redraws only what
-// changed and says where, and publishes the frame with the tiles it touched; between ticks it
-// carries out the page's commands as they arrive and mixes the panel's sounds at wall-clock pace,
-// whether or not a page listens.
+// changed and says where, and publishes the frame with the tiles it touched;
+// then draws each view screens asked for (view_drawing.h) and publishes it
+// likewise. Between ticks it carries out the page's commands as they arrive
+// and mixes the panel's sounds at wall-clock pace, whether or not a page
+// listens.
 #pragma once
 
 #include <atomic>
@@ -18,7 +20,9 @@
 #include "host/panels/panel.h"
 #include "tools/feed/flight_feed.h"
 #include "tools/live/exchange.h"
+#include "tools/live/frame_publishing.h"
 #include "tools/live/live_stats.h"
+#include "tools/live/view_drawing.h"
 #include "tools/live/wire_format.h"
 #include "tools/run/example_scenarios.h"
 #include "tools/run/panel_facts.h"
@@ -82,7 +86,8 @@ class Simulation {
     std::string description_;
     run::PanelRun run_;
 
-    std::shared_ptr<Frame> previous_;  // the last frame published
+    FramePublisher panel_frames_;
+    std::unique_ptr<ViewDrawings> views_;
     host::Lighting lighting_ = host::Lighting::day;
     feed::FlightFeed* feed_ = nullptr;
     std::optional<bool> feed_night_;       // the panel lights last followed

@@ -2,6 +2,8 @@
 
 #include "tools/live/live_stats.h"
 #include "tools/live/view_encoding.h"
+#include "tools/live/view_layout.h"
+#include "tools/live/view_request.h"
 #include "tools/live/wire_format.h"
 
 namespace live {
@@ -26,16 +28,18 @@ constexpr std::size_t kMaxQueuedSoundChunks = 16;
 }  // namespace
 
 SocketSession::SocketSession(tcp::socket&& socket, ServerState* server, SocketKind kind,
-                             ConnectionSlot slot)
+                             ConnectionSlot slot, std::string view_query)
     : ws_(std::move(socket)),
       server_(server),
       kind_(kind),
       slot_(std::move(slot)),
-      id_(server_->next_client++) {}
+      id_(server_->next_client++),
+      view_query_(std::move(view_query)) {}
 
 SocketSession::~SocketSession() {
     server_->stats.queued_bytes -= queued_bytes_;
     if (accepted_) server_->stats.websockets--;
+    if (joined_ != nullptr) joined_->leave(view_);
 }
 
 void SocketSession::accept(http::request<http::string_body> request) {
@@ -73,7 +77,7 @@ void SocketSession::send(Outgoing outgoing) {
 // The view: the tiles changed in a newer frame.
 void SocketSession::frame_changed(const TileSet& changed) {
     if (dirty_.size() != changed.size()) {
-        dirty_ = TileSet(server_->panel.size.width, server_->panel.size.height);
+        dirty_ = TileSet(view_size_.width, view_size_.height);
         dirty_.mark_all();
     } else {
         dirty_.add(changed);
@@ -122,8 +126,9 @@ std::size_t SocketSession::cap() const {
 void SocketSession::opened() {
     switch (kind_) {
         case SocketKind::view:
+            if (!join_view()) return;
             // Everything: a full frame first.
-            dirty_ = TileSet(server_->panel.size.width, server_->panel.size.height);
+            dirty_ = TileSet(view_size_.width, view_size_.height);
             dirty_.mark_all();
             send_frame();
             break;
@@ -133,6 +138,32 @@ void SocketSession::opened() {
         case SocketKind::audio:
             break;
     }
+}
+
+bool SocketSession::join_view() {
+    if (view_query_.empty()) {
+        view_size_ = server_->panel.size;
+        return true;
+    }
+    std::string error;
+    const std::optional<ViewRequest> asked = parse_view_request(view_query_, server_->panel, error);
+    const std::optional<ViewGrant> grant = asked ? server_->join_view(*asked, error) : std::nullopt;
+    if (!grant) {
+        send_text(error_reply(std::nullopt, error));
+        close_when_written_ = true;
+        return false;
+    }
+    joined_ = &server_->exchange.views;
+    view_ = grant->id;
+    const ViewLayout layout = lay_out_view(server_->panel, grant->drawn);
+    view_size_ = layout.canvas;
+    send_text(encode_view(ViewDescription{.id = view_,
+                                          .drawn = grant->drawn,
+                                          .asked = *asked,
+                                          .nearest = grant->nearest,
+                                          .layout = layout},
+                          server_->panel));
+    return true;
 }
 
 void SocketSession::read() {
@@ -189,13 +220,15 @@ void SocketSession::message(const std::string& text, bool binary) {
 }
 
 void SocketSession::send_frame() {
-    if (closed_ || dirty_.empty() || in_flight_.size() >= kMaxFramesInFlight || !server_->newest) {
+    ServerState::ViewFeed* feed = server_->feed(view_);
+    if (closed_ || dirty_.empty() || in_flight_.size() >= kMaxFramesInFlight || feed == nullptr ||
+        !feed->newest) {
         return;
     }
     const std::uint64_t cpu_start = thread_cpu_ns();
-    const std::shared_ptr<const Frame>& frame = server_->newest;
+    const std::shared_ptr<const Frame> frame = feed->newest;
     if (!in_flight_.empty() && frame->number == in_flight_.back()) return;
-    std::shared_ptr<const Bytes> message = server_->frame_message(dirty_);
+    std::shared_ptr<const Bytes> message = server_->frame_message(*feed, dirty_);
     if (sent_any_ && frame->number > last_sent_ + 1) server_->stats.frames_skipped++;
     dirty_.clear();
     in_flight_.push_back(frame->number);
@@ -232,6 +265,7 @@ void SocketSession::written(beast::error_code error) {
     server_->stats.queued_bytes -= size;
     if (kind_ == SocketKind::control) server_->stats.control_bytes += size;
     queue_.pop_front();
+    if (close_when_written_ && queue_.empty()) return close();
     // One write at a time: offering the broadcasts may already start the next.
     if (kind_ == SocketKind::control) offer_broadcasts();
     if (!writing_ && !queue_.empty() && !closed_) write();

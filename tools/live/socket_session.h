@@ -3,7 +3,9 @@
 //
 //   view     a full frame on opening, then the tiles changed since; the page
 //            acknowledges each frame and at most two are in flight, so a
-//            slow page skips to the newest
+//            slow page skips to the newest. Its address names its view
+//            (view_request.h): the panel at its own size, or a view the
+//            screen shares with every screen asking for the same
 //   control  the page's commands in, the host's answers, values and state
 //            out; a page that stops reading is let go
 //   audio    the mix, the oldest chunks let go when the page falls behind
@@ -34,13 +36,17 @@ struct Outgoing {
 
 class SocketSession : public std::enable_shared_from_this<SocketSession> {
   public:
-    SocketSession(tcp::socket&& socket, ServerState* server, SocketKind kind, ConnectionSlot slot);
+    // `view_query`: a view socket's query, the view it asks for (empty: the
+    // panel at its own size).
+    SocketSession(tcp::socket&& socket, ServerState* server, SocketKind kind, ConnectionSlot slot,
+                  std::string view_query = {});
     ~SocketSession();
 
     // Completes the upgrade; once open, the socket is in the server's list.
     void accept(beast::http::request<beast::http::string_body> request);
 
     SocketKind kind() const { return kind_; }
+    ViewId view() const { return view_; }
     ClientId id() const { return id_; }
     bool closed() const { return closed_; }
 
@@ -58,6 +64,9 @@ class SocketSession : public std::enable_shared_from_this<SocketSession> {
     // The largest message the page may send on this socket.
     std::size_t cap() const;
     void opened();
+    // The view socket's view joined; false, the socket told why and
+    // closing, when it is given none.
+    bool join_view();
     void read();
     void refuse(const std::optional<std::uint64_t>& id, const std::string& why);
     void message(const std::string& text, bool binary);
@@ -75,8 +84,13 @@ class SocketSession : public std::enable_shared_from_this<SocketSession> {
     std::size_t queued_bytes_ = 0;
     bool writing_ = false;
     bool closed_ = false;
+    bool close_when_written_ = false;
     bool accepted_ = false;
     // The view.
+    std::string view_query_;
+    ViewId view_ = kPanelView;
+    ViewRegistry* joined_ = nullptr;  // left when the socket goes
+    host::Size view_size_;
     TileSet dirty_;
     std::deque<std::uint32_t> in_flight_;
     std::uint32_t last_sent_ = 0;

@@ -6,6 +6,7 @@
 
 #include "host/host_error.h"
 #include "host/variables/variable_catalogue.h"
+#include "tools/live/variable_display.h"
 #include "tools/run/variable_rules.h"
 
 namespace live {
@@ -34,17 +35,22 @@ json answer_json(const SetAnswer& set) {
 }
 
 json answer_json(const ClickAnswer& click) {
-    return {{"type", "click"},      {"x", click.x},       {"y", click.y},
-            {"taken", click.taken}, {"tick", click.tick}, {"gauge", optional_text(click.gauge)}};
+    json answer = {{"type", "click"},    {"x", click.x},
+                   {"y", click.y},       {"taken", click.taken},
+                   {"tick", click.tick}, {"gauge", optional_text(click.gauge)}};
+    if (click.on_face) answer["face"] = true;
+    return answer;
 }
 
 json answer_json(const HoverAnswer& hover) {
-    return {{"type", "hover"},
-            {"x", hover.x},
-            {"y", hover.y},
-            {"hand", hover.hand},
-            {"gauge", optional_text(hover.gauge)},
-            {"tooltip", optional_text(hover.tooltip)}};
+    json answer = {{"type", "hover"},
+                   {"x", hover.x},
+                   {"y", hover.y},
+                   {"hand", hover.hand},
+                   {"gauge", optional_text(hover.gauge)},
+                   {"tooltip", optional_text(hover.tooltip)}};
+    if (hover.on_face) answer["face"] = true;
+    return answer;
 }
 
 json answer_json(const LightingAnswer& lighting) {
@@ -89,6 +95,18 @@ json variable_json(std::uint32_t token) {
     variable["maximum"] = info->maximum;
     variable["cruise"] = info->cruise_value;
     variable["writable"] = info->writable;
+    if (const auto display = display_of(*info)) {
+        json shown = {{"unit", display->unit},
+                      {"label", display->label},
+                      {"scale", display->scale},
+                      {"offset", display->offset},
+                      {"step", display->step}};
+        if (display->capacity_token) {
+            shown["capacity_token"] = *display->capacity_token;
+            shown["full"] = display->full;
+        }
+        variable["display"] = shown;
+    }
     return variable;
 }
 
@@ -135,6 +153,19 @@ void inside_panel(int x, int y, const run::PanelFacts& panel) {
                       ") lies outside the panel (" + std::to_string(panel.size.width) + " x " +
                       std::to_string(panel.size.height) + ")"};
     }
+}
+
+// The gauge's index, for a pixel of its face.
+std::size_t on_face(const std::string& module, int x, int y, const run::PanelFacts& panel) {
+    const run::GaugeFacts* gauge = panel.find_gauge(module);
+    if (gauge == nullptr) throw Refusal{"the panel has no gauge '" + module + "'"};
+    if (x < 0 || y < 0 || x >= gauge->face.width || y >= gauge->face.height) {
+        throw Refusal{"the point (" + std::to_string(x) + ", " + std::to_string(y) +
+                      ") lies outside the face of " + module + " (" +
+                      std::to_string(gauge->face.width) + " x " +
+                      std::to_string(gauge->face.height) + ")"};
+    }
+    return static_cast<std::size_t>(gauge - panel.gauges.data());
 }
 
 Command set_command(const json& message) {
@@ -200,12 +231,17 @@ Command command_of(const json& message, const run::PanelFacts& panel,
     const std::string type = text(message, "type", "control");
     if (type == "set") return set_command(message);
     if (type == "click" || type == "hover") {
-        only_fields(message, type, {"x", "y"});
+        only_fields(message, type, {"x", "y", "gauge"});
         const int x = whole_number(message, "x", type);
         const int y = whole_number(message, "y", type);
-        inside_panel(x, y, panel);
-        if (type == "click") return ClickCommand{.x = x, .y = y};
-        return HoverCommand{.x = x, .y = y};
+        std::optional<std::size_t> gauge;
+        if (message.contains("gauge")) {
+            gauge = on_face(text(message, "gauge", type), x, y, panel);
+        } else {
+            inside_panel(x, y, panel);
+        }
+        if (type == "click") return ClickCommand{.x = x, .y = y, .gauge = gauge};
+        return HoverCommand{.x = x, .y = y, .gauge = gauge};
     }
     if (type == "lighting") {
         only_fields(message, type, {"night"});
@@ -333,6 +369,8 @@ std::string encode_description(const run::PanelFacts& panel, const run::ExampleS
                           {"y", gauge.y},
                           {"width", gauge.drawn.width},
                           {"height", gauge.drawn.height},
+                          {"face", {{"width", gauge.face.width}, {"height", gauge.face.height}}},
+                          {"view", "/?gauge=" + gauge.module},
                           {"areas", areas}});
     }
     json variables = json::array();
@@ -349,6 +387,29 @@ std::string encode_description(const run::PanelFacts& panel, const run::ExampleS
                  {"gauges", gauges},
                  {"variables", variables},
                  {"scenarios", scenarios}});
+}
+
+std::string encode_view(const ViewDescription& view, const run::PanelFacts& panel) {
+    json gauges = json::array();
+    for (const std::size_t gauge : view.drawn.gauges) gauges.push_back(panel.gauges[gauge].module);
+    json places = json::array();
+    for (const ViewPlace& place : view.layout.places) {
+        places.push_back({{"gauge", panel.gauges[place.gauge].module},
+                          {"x", place.placement.x},
+                          {"y", place.placement.y},
+                          {"width", place.drawn.width},
+                          {"height", place.drawn.height},
+                          {"scale_x", place.placement.scale_x},
+                          {"scale_y", place.placement.scale_y}});
+    }
+    return dump({{"type", "view"},
+                 {"id", view.id},
+                 {"gauges", gauges},
+                 {"width", view.layout.canvas.width},
+                 {"height", view.layout.canvas.height},
+                 {"asked", {{"width", view.asked.size.width}, {"height", view.asked.size.height}}},
+                 {"nearest", view.nearest},
+                 {"places", places}});
 }
 
 std::vector<std::uint8_t> encode_sound(std::uint64_t sequence, const SoundFormat& format,

@@ -8,7 +8,8 @@
 //
 //   {"type":"set","variable":"engine1_rpm","value":2400}   (a name or a token)
 //   {"type":"click","x":960,"y":230}                      (panel pixels)
-//   {"type":"hover","x":960,"y":230}
+//   {"type":"click","gauge":"fuel_gauge","x":108,"y":210}  (a pixel of its face)
+//   {"type":"hover","x":960,"y":230}                      (either way)
 //   {"type":"lighting","night":true}
 //   {"type":"reset"}                                       (every variable to cruise)
 //   {"type":"scenario","action":"load","name":"mine","text":"t=0 ..."}
@@ -25,7 +26,9 @@
 // What the page receives: the panel's description (/panel.json); on the
 // control socket, each command's answer (or an error), and broadcasts of
 // the values the gauges read and of the panel's state; on the view socket
-// nothing but frames; on the audio socket the mix in chunks.
+// frames, and, first, for a view other than the panel at its own size, the
+// view it shows and where its gauges lie; on the audio socket the mix in
+// chunks.
 #pragma once
 
 #include <cstddef>
@@ -37,6 +40,8 @@
 #include <variant>
 #include <vector>
 
+#include "tools/live/view_layout.h"
+#include "tools/live/view_request.h"
 #include "tools/run/example_scenarios.h"
 #include "tools/run/panel_facts.h"
 #include "tools/run/scenario.h"
@@ -55,11 +60,14 @@ struct SetCommand {
     std::uint32_t token;
     double value;
 };
+// At panel pixels, or at a pixel of one gauge's face (a gauge shown alone).
 struct ClickCommand {
     int x, y;
+    std::optional<std::size_t> gauge;  // index among the panel's gauges
 };
 struct HoverCommand {
     int x, y;
+    std::optional<std::size_t> gauge;
 };
 struct LightingCommand {
     bool night;
@@ -103,12 +111,14 @@ struct ClickAnswer {
     bool taken;                        // a click area took it
     std::uint32_t tick;                // the tick it was made at
     std::optional<std::string> gauge;  // the module clicked, if any
+    bool on_face = false;              // x and y were a pixel of the gauge's face
 };
 struct HoverAnswer {
     int x, y;
     bool hand;
     std::optional<std::string> gauge;
     std::optional<std::string> tooltip;
+    bool on_face = false;
 };
 struct LightingAnswer {
     bool night;
@@ -167,11 +177,32 @@ struct SoundFormat {
     std::uint32_t chunk_frames;  // frames in each chunk
 };
 
-// /panel.json: the panel's size, its gauges with their areas, the variables
-// they read with their units and ranges, the tick rate, the sound's format
-// and the example scenarios.
+// /panel.json: the panel's size, its gauges with their faces, areas and
+// the addresses of their own screens, the variables they read with their
+// units, ranges and the units a person reads them in, the tick rate, the
+// sound's format and the example scenarios offered (those that fit).
 std::string encode_description(const run::PanelFacts& panel, const run::ExampleScenarios& examples,
                                int tick_rate, const SoundFormat& sound);
+
+// The view socket's first message for a view other than the panel at its
+// own size: the view the screen is given, its canvas and where each gauge
+// lies on it,
+//
+//   {"type":"view","id":3,"gauges":["fuel_gauge"],"width":346,"height":512,
+//    "asked":{"width":512,"height":512},"nearest":false,
+//    "places":[{"gauge":"fuel_gauge","x":0,"y":0,"width":346,"height":512,
+//               "scale_x":1.2,"scale_y":1.2}]}
+//
+// "asked" is the screen's own request, rounded; "nearest" says another view
+// was given in its place (the page scales it).
+struct ViewDescription {
+    std::uint64_t id;
+    const ViewRequest& drawn;
+    const ViewRequest& asked;
+    bool nearest;
+    const ViewLayout& layout;
+};
+std::string encode_view(const ViewDescription& view, const run::PanelFacts& panel);
 
 // The audio socket's message: a chunk of the mix.
 //

@@ -1,6 +1,9 @@
 #include "tools/run/example_scenarios.h"
 
+#include "host/host_error.h"
 #include "tools/run/embedded_files.h"
+#include "tools/run/panel_facts.h"
+#include "tools/run/scenario.h"
 
 namespace run {
 
@@ -15,6 +18,19 @@ const ExampleScenarios& example_scenarios() {
         return found;
     }();
     return examples;
+}
+
+ExampleScenarios examples_fitting(const ExampleScenarios& examples, const PanelFacts& panel) {
+    ExampleScenarios fitting;
+    for (const auto& [name, text] : examples) {
+        try {
+            parse_scenario(text, name, panel);
+            fitting.emplace(name, text);
+        } catch (const host::Error&) {
+            // It names something the panel does not have.
+        }
+    }
+    return fitting;
 }
 
 }  // namespace run

@@ -46,7 +46,9 @@ export function stopServer(server, signal = "SIGINT") {
   });
 }
 
-export async function launchBrowser() {
+// A browser of a window of the default size, or as `device` says
+// (viewport, deviceScaleFactor, hasTouch, isMobile).
+export async function launchBrowser(device = {}) {
   const profile = temporaryFolder();
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: chromiumPath,
@@ -58,6 +60,7 @@ export async function launchBrowser() {
     ],
     viewport: { width: 1700, height: 760 },
     deviceScaleFactor: 1,
+    ...device,
   });
   return { context, close: async () => { await context.close(); fs.rmSync(profile, { recursive: true, force: true }); } };
 }
@@ -69,6 +72,8 @@ export async function openPage(browser, url) {
   await page.goto(url);
   await page.waitForFunction(() => window.gaugeviewLive && window.gaugeviewLive.connected &&
     window.gaugeviewLive.frame >= 0, null, { timeout: 20000 });
+  // Painted: the frame has reached the canvas on screen.
+  await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
   page.problems = problems;
   return page;
 }
@@ -133,13 +138,19 @@ export async function waitUntilPageMatchesServer(page, server, timeout = 20000) 
   return differing;
 }
 
-export function panelPng(settings = [], extra = []) {
+// A picture gaugeview draws (its arguments before -o), as the PNG's bytes.
+export function gaugeviewPng(args) {
   const folder = temporaryFolder();
-  const file = path.join(folder, "panel.png");
-  execFileSync(gaugeview, ["panel", twinPanel, ...settings.flatMap((s) => ["--set", s]), ...extra, "-o", file]);
-  const base64 = fs.readFileSync(file).toString("base64");
+  const file = path.join(folder, "picture.png");
+  execFileSync(gaugeview, [...args, "-o", file]);
+  const bytes = fs.readFileSync(file);
   fs.rmSync(folder, { recursive: true, force: true });
-  return base64;
+  return bytes;
+}
+
+export function panelPng(settings = [], extra = []) {
+  return gaugeviewPng(["panel", twinPanel, ...settings.flatMap((s) => ["--set", s]), ...extra])
+    .toString("base64");
 }
 
 // A panel pixel to a point on the page.

@@ -1,492 +1,464 @@
-// The live panel's page. It draws the frames the server sends (changed
-// rectangles of the panel's own pixels) into a canvas of the panel's size,
-// shows that canvas fitted to the window and the screen's pixel ratio,
-// sends clicks and hovers at panel pixels, sets variables, plays scenarios,
-// and plays the panel's sound through an AudioWorklet once asked to.
-// docs/live-panel.md has the protocol.
-"use strict";
+// The live panel's page. It paints the frames the view socket brings (the
+// changed rectangles of the host's own pixels) and shows them as large as
+// its place allows at the device's pixel ratio; sends clicks and hovers
+// from the mouse, the finger and the keyboard; sets variables in the units
+// a person reads them in; plays scenarios; plays the panel's sound once
+// asked to.
+//
+// Its address chooses what it shows (docs/live-panel.md):
+//   /                      the panel with its controls
+//   /?gauge=NAME           one gauge on a screen of its own, drawn by the
+//   /?gauges=A,B           server at the screen's size; or a chosen set
+//   /?kiosk                the panel (or the gauges asked) alone: no
+//                          control, no cursor; a long press or a corner tap
+//                          opens a small menu
+//   rotate=90 (0, 180, 270), x=, y=, width=, height=
+//                          a screen turned, or placed behind a cut-out
+import { Controls } from "./controls.js";
+import { keepAwake, wireFullscreen } from "./display.js";
+import { FrameCanvas } from "./frames.js";
+import { KeyboardAreas } from "./keyboard.js";
+import { FrameLayout } from "./layout.js";
+import { wirePointer } from "./pointer.js";
+import { Screen } from "./screen.js";
+import { Sound } from "./sound.js";
+import { Tooltip } from "./tooltip.js";
 
-(() => {
-  const FRAME_MESSAGE = 1;
-  const FRAME_HEADER_BYTES = 20;
-  const RECTANGLE_BYTES = 8;
-  const RECONNECT_MS = 1000;
-  const MESSAGE_SHOW_MS = 6000;
+const RECONNECT_MS = 1000;
+const VIEW_REFUSED_RETRY_MS = 5000;
+const MESSAGE_SHOW_MS = 6000;
+const RESIZE_SETTLE_MS = 250;
+// A screen asks for a view again when its size moves by this many device pixels.
+const RESIZE_ASK_AGAIN_PX = 8;
 
-  const $ = (id) => document.getElementById(id);
-  const view = $("view");
-  const shown = $("panel");
-  const tooltip = $("tooltip");
-  const banner = $("banner");
-  const status = $("status");
+const $ = (id) => document.getElementById(id);
 
-  // What a test (or a curious person in the console) can read.
-  const live = {
-    frame: -1,            // the frame number the canvas shows
-    framesApplied: 0,
-    connected: false,
-    connections: 0,
-    values: {},
-    state: null,
-    lastError: null,
-    lastClick: null,
-    audio: {
-      on: false, muted: false, played: 0, underruns: 0, dropped: 0, buffered: 0, peak: 0,
-      loudest: 0, chunks: 0, rate: 0,
-    },
-    // The panel's pixels as the page holds them (RGBA, rows from the top).
-    pixels() {
-      return frame ? frame.getContext("2d").getImageData(0, 0, frame.width, frame.height) : null;
-    },
-    send(message) { return sendControl(message); },
+// What the address asks for.
+function readOptions(search) {
+  const params = new URLSearchParams(search);
+  const list = params.get("gauges") ?? params.get("gauge");
+  const number = (name) => {
+    const text = params.get(name);
+    return text !== null && text !== "" && Number.isFinite(Number(text)) ? Number(text) : null;
   };
-  window.gaugeviewLive = live;
+  const rotate = number("rotate");
+  const [x, y, width, height] = ["x", "y", "width", "height"].map(number);
+  const placed = [x, y, width, height].some((value) => value !== null);
+  return {
+    gauges: list ? list.split(",").filter(Boolean) : null,
+    kiosk: params.has("kiosk"),
+    rotate: [0, 90, 180, 270].includes(rotate) ? rotate : 0,
+    area: placed ? { x: x ?? 0, y: y ?? 0, width, height } : null,
+  };
+}
 
-  let panel = null;           // /panel.json
-  let frame = null;           // the panel-sized canvas frames are painted into
-  let viewSocket = null;
-  let controlSocket = null;
-  let audioSocket = null;
-  let reconnectTimer = null;
-  let nextId = 1;
-  let frameWork = Promise.resolve();
-  let paintPending = false;
-  let acksDue = [];
+const options = readOptions(location.search);
+// A screen: the panel or the gauges alone, drawn by the server at the screen's size.
+const onScreen = options.gauges !== null || options.kiosk || options.area !== null || options.rotate !== 0;
+document.body.classList.toggle("screen", onScreen);
+document.body.classList.toggle("kiosk", options.kiosk);
 
-  // ---- connection ---------------------------------------------------------
+const canvas = $("panel");
+const view = $("view");
+const tooltip = new Tooltip($("tooltip"), null);
+const frames = new FrameCanvas();
+const screen = new Screen({
+  view, screen: $("screen"), stage: $("stage"), canvas, rotate: options.rotate,
+  area: options.area && {
+    x: options.area.x, y: options.area.y,
+    get width() { return options.area.width ?? view.clientWidth - options.area.x; },
+    get height() { return options.area.height ?? view.clientHeight - options.area.y; },
+  },
+});
+tooltip.screen = screen;
 
-  function socketUrl(path) {
-    return (location.protocol === "https:" ? "wss://" : "ws://") + location.host + path;
+// What a test (or a curious person in the console) can read.
+const live = {
+  options,
+  frame: -1,            // the frame number the canvas shows
+  framesApplied: 0,
+  connected: false,
+  connections: 0,
+  values: {},
+  state: null,
+  view: null,           // a screen's view, as its first message describes it
+  focus: null,          // the click area the keyboard is on
+  wakeLock: null,
+  lastError: null,
+  lastClick: null,
+  audio: {
+    on: false, muted: false, played: 0, underruns: 0, dropped: 0, buffered: 0, peak: 0,
+    loudest: 0, chunks: 0, rate: 0,
+  },
+  // The frame's pixels as the page holds them (RGBA, rows from the top).
+  pixels() { return frames.pixels(); },
+  send(message) { return sendControl(message); },
+};
+window.gaugeviewLive = live;
+
+let panel = null;           // /panel.json
+let layout = null;          // where the gauges lie on the frame
+let viewSocket = null;
+let controlSocket = null;
+let audioSocket = null;
+let reconnectTimer = null;
+let viewRetryTimer = null;
+let viewRefused = null;
+let askedSize = null;
+let nextId = 1;
+let frameWork = Promise.resolve();
+let paintPending = false;
+let acksDue = [];
+
+// ---- connection -----------------------------------------------------------
+
+function socketUrl(path) {
+  return (location.protocol === "https:" ? "wss://" : "ws://") + location.host + path;
+}
+
+// The view socket's address: the panel at its own size with the controls;
+// on a screen, the gauges (or the panel) drawn at the screen's size.
+function viewAddress() {
+  if (!onScreen) return "/view";
+  askedSize = screen.deviceSize();
+  const size = `width=${askedSize.width}&height=${askedSize.height}`;
+  if (!options.gauges) return "/view?" + size;
+  return `/view?gauges=${encodeURIComponent(options.gauges.join(","))}&${size}`;
+}
+
+function setStatus(connected) {
+  live.connected = connected;
+  const status = $("status");
+  status.textContent = connected ? "connected" : "disconnected";
+  status.className = "status " + (connected ? "connected" : "disconnected");
+  const dot = $("screen-status");
+  dot.className = "dot" + (connected ? " connected" : "");
+  dot.title = status.textContent;
+  $("banner").hidden = connected;
+}
+
+function lost() {
+  if (reconnectTimer !== null) return;
+  setStatus(false);
+  clearTimeout(viewRetryTimer);
+  for (const socket of [viewSocket, controlSocket, audioSocket]) {
+    if (socket) { socket.onclose = null; socket.close(); }
   }
+  viewSocket = controlSocket = audioSocket = null;
+  reconnectTimer = setTimeout(() => { reconnectTimer = null; connect(); }, RECONNECT_MS);
+}
 
-  function setStatus(connected) {
-    live.connected = connected;
-    status.textContent = connected ? "connected" : "disconnected";
-    status.className = "status " + (connected ? "connected" : "disconnected");
-    banner.hidden = connected;
-  }
-
-  function lost() {
-    if (reconnectTimer !== null) return;
-    setStatus(false);
-    for (const socket of [viewSocket, controlSocket, audioSocket]) {
-      if (socket) { socket.onclose = null; socket.close(); }
+async function connect() {
+  try {
+    const response = await fetch("/panel.json", { cache: "no-store" });
+    if (!response.ok) throw new Error("panel.json: " + response.status);
+    const description = await response.json();
+    if (!panel || JSON.stringify(description) !== JSON.stringify(panel)) {
+      panel = description;
+      controls.build(panel);
+      if (!onScreen) useLayout(FrameLayout.ofPanel(panel), panel.width, panel.height);
     }
-    viewSocket = controlSocket = audioSocket = null;
-    reconnectTimer = setTimeout(() => { reconnectTimer = null; connect(); }, RECONNECT_MS);
+  } catch (error) {
+    lost();
+    return;
   }
+  let opened = 0;
+  const onOpen = () => { if (++opened === 2) { live.connections++; setStatus(true); } };
+  controlSocket = new WebSocket(socketUrl("/control"));
+  controlSocket.onopen = onOpen;
+  controlSocket.onmessage = (event) => controlMessage(JSON.parse(event.data));
+  controlSocket.onclose = lost;
+  openView(onOpen);
+  if (live.audio.on) openAudioSocket();
+}
 
-  async function connect() {
-    try {
-      const response = await fetch("/panel.json", { cache: "no-store" });
-      if (!response.ok) throw new Error("panel.json: " + response.status);
-      const description = await response.json();
-      if (!panel || JSON.stringify(description) !== JSON.stringify(panel)) {
-        panel = description;
-        buildPanel();
-      }
-    } catch (error) {
-      lost();
-      return;
+function openView(onOpen) {
+  if (viewSocket) { viewSocket.onclose = null; viewSocket.close(); }
+  viewRefused = null;
+  acksDue = [];
+  const socket = new WebSocket(socketUrl(viewAddress()));
+  socket.binaryType = "arraybuffer";
+  if (onOpen) socket.onopen = onOpen;
+  socket.onmessage = (event) => {
+    if (socket !== viewSocket) return;
+    if (typeof event.data === "string") return viewText(JSON.parse(event.data));
+    const data = event.data;
+    frameWork = frameWork.then(() => applyFrame(data, socket)).catch((error) => showError(String(error)));
+  };
+  socket.onclose = () => {
+    if (socket !== viewSocket) return;
+    if (viewRefused === null) return lost();
+    // Refused (sixteen views drawn, none of these gauges): asked again later.
+    viewSocket = null;
+    viewRetryTimer = setTimeout(() => openView(null), VIEW_REFUSED_RETRY_MS);
+  };
+  viewSocket = socket;
+}
+
+// The view socket's text: the view given, or why none was.
+function viewText(message) {
+  const notice = $("view-notice");
+  if (message.type === "view") {
+    live.view = message;
+    useLayout(FrameLayout.ofView(panel, message), message.width, message.height);
+    notice.hidden = !message.nearest;
+    notice.textContent = "Shown from a view drawn for a screen of another size: the server draws 16 views at the most.";
+  } else if (message.type === "error") {
+    viewRefused = message.error;
+    notice.hidden = false;
+    notice.textContent = "No view: " + message.error;
+    showError(message.error);
+  }
+}
+
+function useLayout(made, width, height) {
+  layout = made;
+  screen.setFrameSize(width, height);
+  screen.fit();
+  keyboard.setAreas(layout.clickAreas());
+}
+
+function sendControl(message) {
+  if (!controlSocket || controlSocket.readyState !== WebSocket.OPEN) return null;
+  const id = nextId++;
+  controlSocket.send(JSON.stringify({ ...message, id }));
+  return id;
+}
+
+// ---- frames ---------------------------------------------------------------
+
+async function applyFrame(buffer, socket) {
+  const number = await frames.apply(buffer, () => {
+    screen.setFrameSize(frames.width, frames.height);
+    screen.fit();
+    keyboard.outline();
+  });
+  if (number === null || socket !== viewSocket) return;
+  live.frame = number;
+  live.framesApplied++;
+  acksDue.push(number);
+  schedulePaint();
+}
+
+// The frame reaches the screen at the next animation frame; then it is acknowledged.
+function schedulePaint() {
+  if (paintPending) return;
+  paintPending = true;
+  requestAnimationFrame(() => {
+    paintPending = false;
+    screen.paint(frames.canvas);
+    if (viewSocket && viewSocket.readyState === WebSocket.OPEN && acksDue.length > 0) {
+      viewSocket.send(JSON.stringify({ type: "ack", frame: acksDue[acksDue.length - 1] }));
     }
-    let opened = 0;
-    const onOpen = () => { if (++opened === 2) { live.connections++; setStatus(true); } };
-
-    controlSocket = new WebSocket(socketUrl("/control"));
-    controlSocket.onopen = onOpen;
-    controlSocket.onmessage = (event) => controlMessage(JSON.parse(event.data));
-    controlSocket.onclose = lost;
-
-    viewSocket = new WebSocket(socketUrl("/view"));
-    viewSocket.binaryType = "arraybuffer";
-    viewSocket.onopen = onOpen;
-    viewSocket.onmessage = (event) => {
-      if (typeof event.data === "string") return showError(JSON.parse(event.data).error);
-      const data = event.data;
-      frameWork = frameWork.then(() => applyFrame(data)).catch((error) => showError(String(error)));
-    };
-    viewSocket.onclose = lost;
     acksDue = [];
-    if (live.audio.on) openAudioSocket();
-  }
-
-  function sendControl(message) {
-    if (!controlSocket || controlSocket.readyState !== WebSocket.OPEN) return null;
-    const id = nextId++;
-    controlSocket.send(JSON.stringify({ ...message, id }));
-    return id;
-  }
-
-  // ---- frames -------------------------------------------------------------
-
-  async function applyFrame(buffer) {
-    const bytes = new DataView(buffer);
-    if (buffer.byteLength < FRAME_HEADER_BYTES || bytes.getUint8(0) !== FRAME_MESSAGE) return;
-    const encoding = bytes.getUint8(1);
-    const number = bytes.getUint32(4, true);
-    const width = bytes.getUint16(8, true);
-    const height = bytes.getUint16(10, true);
-    const count = bytes.getUint32(12, true);
-    if (!frame || frame.width !== width || frame.height !== height) makeFrameCanvas(width, height);
-    const payloadAt = FRAME_HEADER_BYTES + count * RECTANGLE_BYTES;
-    let pixels = new Uint8Array(buffer, payloadAt);
-    if (encoding === 1) {
-      const stream = new Blob([pixels]).stream().pipeThrough(new DecompressionStream("deflate"));
-      pixels = new Uint8Array(await new Response(stream).arrayBuffer());
-    }
-    const context = frame.getContext("2d");
-    let at = 0;
-    for (let i = 0; i < count; ++i) {
-      const r = FRAME_HEADER_BYTES + i * RECTANGLE_BYTES;
-      const x = bytes.getUint16(r, true), y = bytes.getUint16(r + 2, true);
-      const w = bytes.getUint16(r + 4, true), h = bytes.getUint16(r + 6, true);
-      const image = context.createImageData(w, h);
-      const out = image.data;
-      for (let o = 0; o < out.length; o += 4, at += 3) {
-        out[o] = pixels[at];
-        out[o + 1] = pixels[at + 1];
-        out[o + 2] = pixels[at + 2];
-        out[o + 3] = 255;
-      }
-      context.putImageData(image, x, y);
-    }
-    live.frame = number;
-    live.framesApplied++;
-    acksDue.push(number);
-    schedulePaint();
-  }
-
-  // The frame reaches the screen at the next animation frame; then it is acknowledged.
-  function schedulePaint() {
-    if (paintPending) return;
-    paintPending = true;
-    requestAnimationFrame(() => {
-      paintPending = false;
-      paint();
-      if (viewSocket && viewSocket.readyState === WebSocket.OPEN && acksDue.length > 0) {
-        viewSocket.send(JSON.stringify({ type: "ack", frame: acksDue[acksDue.length - 1] }));
-      }
-      acksDue = [];
-    });
-  }
-
-  function makeFrameCanvas(width, height) {
-    frame = document.createElement("canvas");
-    frame.width = width;
-    frame.height = height;
-    fit();
-  }
-
-  // The panel as large as the view allows, in device pixels.
-  function fit() {
-    if (!frame) return;
-    const style = getComputedStyle(view);
-    const padX = parseFloat(style.paddingLeft) + parseFloat(style.paddingRight);
-    const padY = parseFloat(style.paddingTop) + parseFloat(style.paddingBottom);
-    const availableWidth = Math.max(view.clientWidth - padX, 1);
-    const availableHeight = Math.max(view.clientHeight - padY, 1);
-    const scale = Math.min(availableWidth / frame.width, availableHeight / frame.height);
-    const ratio = window.devicePixelRatio || 1;
-    const deviceWidth = Math.max(1, Math.round(frame.width * scale * ratio));
-    const deviceHeight = Math.max(1, Math.round(frame.height * scale * ratio));
-    shown.width = deviceWidth;
-    shown.height = deviceHeight;
-    shown.style.width = deviceWidth / ratio + "px";
-    shown.style.height = deviceHeight / ratio + "px";
-    paint();
-  }
-
-  function paint() {
-    if (!frame) return;
-    const context = shown.getContext("2d");
-    const whole = shown.width % frame.width === 0 && shown.height % frame.height === 0;
-    context.imageSmoothingEnabled = !whole;
-    context.imageSmoothingQuality = "high";
-    context.drawImage(frame, 0, 0, shown.width, shown.height);
-  }
-
-  window.addEventListener("resize", fit);
-
-  // ---- the mouse ----------------------------------------------------------
-
-  function panelPoint(event) {
-    if (!frame) return null;
-    const box = shown.getBoundingClientRect();
-    const x = Math.floor(((event.clientX - box.left) / box.width) * frame.width);
-    const y = Math.floor(((event.clientY - box.top) / box.height) * frame.height);
-    if (x < 0 || y < 0 || x >= frame.width || y >= frame.height) return null;
-    return { x, y };
-  }
-
-  let hoverInFlight = false;
-  let hoverWanted = null;
-  let mouseAt = null;
-
-  function askHover() {
-    if (hoverInFlight || !hoverWanted) return;
-    const point = hoverWanted;
-    hoverWanted = null;
-    if (sendControl({ type: "hover", x: point.x, y: point.y }) !== null) hoverInFlight = true;
-  }
-
-  shown.addEventListener("mousemove", (event) => {
-    const point = panelPoint(event);
-    mouseAt = { clientX: event.clientX, clientY: event.clientY };
-    if (!point) return hideTooltip();
-    hoverWanted = point;
-    askHover();
   });
-  shown.addEventListener("mouseleave", () => { mouseAt = null; hoverWanted = null; hideTooltip(); });
-  shown.addEventListener("click", (event) => {
-    const point = panelPoint(event);
-    if (!point) return;
-    live.lastClick = { x: point.x, y: point.y, sentAt: performance.now(), answer: null };
-    sendControl({ type: "click", x: point.x, y: point.y });
-  });
+}
 
-  function hideTooltip() {
-    tooltip.hidden = true;
-    shown.style.cursor = "default";
-  }
+let resizeTimer = null;
+function resized() {
+  document.documentElement.style.setProperty("--header-height", $("header").offsetHeight + "px");
+  screen.fit();
+  screen.paint(frames.canvas);
+  keyboard.outline();
+  if (!onScreen || !viewSocket) return;
+  clearTimeout(resizeTimer);
+  resizeTimer = setTimeout(() => {
+    const size = screen.deviceSize();
+    if (askedSize && Math.abs(size.width - askedSize.width) < RESIZE_ASK_AGAIN_PX &&
+        Math.abs(size.height - askedSize.height) < RESIZE_ASK_AGAIN_PX) return;
+    openView(null);
+  }, RESIZE_SETTLE_MS);
+}
+window.addEventListener("resize", resized);
 
-  function showHover(answer) {
-    hoverInFlight = false;
-    shown.style.cursor = answer.hand ? "pointer" : "default";
-    if (answer.tooltip && mouseAt) {
-      const box = view.getBoundingClientRect();
-      tooltip.textContent = answer.tooltip;
-      tooltip.style.left = mouseAt.clientX - box.left + 14 + "px";
-      tooltip.style.top = mouseAt.clientY - box.top + 18 + "px";
-      tooltip.hidden = false;
-    } else {
-      tooltip.hidden = true;
-    }
-    askHover();
-  }
+// ---- hovering: the mouse, a long press, the keyboard's focus ---------------
 
-  // ---- controls -----------------------------------------------------------
+let hoverInFlight = null;  // { id, then }
+let hoverWanted = null;    // { target, then }
 
-  const rows = new Map();  // token -> { slider, number, held, editing }
+// Asks what lies at a frame pixel; `then(answer)` is told (null: nothing).
+function askHover(point, then) {
+  const target = point && layout ? layout.target(point.x, point.y) : null;
+  if (!target) return then(null);
+  hoverWanted = { target, then };
+  pumpHover();
+}
 
-  function numberText(value) {
-    if (!Number.isFinite(value)) return String(value);
-    const magnitude = Math.abs(value);
-    if (magnitude !== 0 && (magnitude < 0.01 || magnitude >= 1e7)) return value.toExponential(4);
-    return String(Math.round(value * 1000) / 1000);
-  }
+function pumpHover() {
+  if (hoverInFlight || !hoverWanted) return;
+  const { target, then } = hoverWanted;
+  hoverWanted = null;
+  const id = sendControl({ type: "hover", ...target });
+  if (id !== null) hoverInFlight = { id, then };
+}
 
-  // An input over the variable's range, starting at its cruise value.
-  function valueInput(type, variable, label) {
-    const input = document.createElement("input");
-    input.type = type;
-    input.min = variable.minimum;
-    input.max = variable.maximum;
-    input.step = "any";
-    input.value = variable.cruise;
-    input.setAttribute("aria-label", label);
-    input.dataset.variable = variable.name;
-    return input;
-  }
+function hoverAnswered(answer) {
+  const then = hoverInFlight && hoverInFlight.then;
+  hoverInFlight = null;
+  if (then) then(answer);
+  pumpHover();
+}
 
-  function buildPanel() {
-    const body = $("variable-rows");
-    body.textContent = "";
-    rows.clear();
-    for (const variable of panel.variables) {
-      const tr = document.createElement("tr");
-      const name = document.createElement("td");
-      name.className = "name";
-      name.title = variable.meaning || "";
-      name.append(variable.name);
-      const unit = document.createElement("span");
-      unit.className = "unit";
-      unit.textContent = variable.unit || "";
-      const token = document.createElement("span");
-      token.className = "token";
-      token.textContent = "token " + variable.token;
-      name.append(unit, token);
+let mouseAt = null;  // where the mouse is on the screen
 
-      const set = document.createElement("td");
-      set.className = "set";
-      const row = { slider: null, number: null, held: document.createElement("td"), editing: false };
-      row.held.className = "held";
-      if (variable.writable) {
-        const slider = valueInput("range", variable, variable.name);
-        const number = valueInput("number", variable, variable.name + " value");
-        slider.addEventListener("input", () => {
-          number.value = slider.value;
-          sendControl({ type: "set", variable: variable.name, value: Number(slider.value) });
-        });
-        slider.addEventListener("pointerdown", () => { row.editing = true; });
-        slider.addEventListener("pointerup", () => { row.editing = false; });
-        number.addEventListener("focus", () => { row.editing = true; });
-        number.addEventListener("blur", () => { row.editing = false; });
-        number.addEventListener("change", () => {
-          const value = Number(number.value);
-          if (number.value === "" || !Number.isFinite(value)) return showError("not a number");
-          slider.value = value;
-          sendControl({ type: "set", variable: variable.name, value });
-        });
-        row.slider = slider;
-        row.number = number;
-        set.append(slider, number);
-      } else {
-        set.textContent = "kept by the host";
-        set.className = "set note";
-      }
-      tr.append(name, set, row.held);
-      body.append(tr);
-      rows.set(String(variable.token), row);
-    }
-    const select = $("scenario-example");
-    select.textContent = "";
-    for (const name of panel.scenarios) {
-      const option = document.createElement("option");
-      option.value = option.textContent = name;
-      select.append(option);
-    }
-  }
+function clickAt(point) {
+  const target = point && layout ? layout.target(point.x, point.y) : null;
+  if (!target) return;
+  live.lastClick = { ...target, sentAt: performance.now(), answer: null };
+  sendControl({ type: "click", ...target });
+}
 
-  function showValues(message) {
-    live.values = message.values;
-    for (const [token, value] of Object.entries(message.values)) {
-      const row = rows.get(token);
-      if (!row) continue;
-      row.held.textContent = numberText(value);
-      if (row.slider && !row.editing && document.activeElement !== row.number) {
-        row.slider.value = value;
-        row.number.value = numberText(value);
-      }
-    }
-  }
+function openKioskMenu() {
+  tooltip.hide();
+  $("kiosk-menu").hidden = false;
+}
 
-  function showState(message) {
-    live.state = message;
-    const night = $("night");
-    night.setAttribute("aria-pressed", String(message.night));
-    night.textContent = message.night ? "Day" : "Night";
-    const scenario = message.scenario;
-    $("loop").checked = scenario.loop;
-    const select = $("scenario-example");
-    if (scenario.name && [...select.options].some((option) => option.value === scenario.name)) {
-      select.value = scenario.name;
-    }
-    $("scenario-status").textContent = scenario.state === "empty"
-      ? "No scenario loaded."
-      : `${scenario.name}: ${scenario.state}, ${scenario.time.toFixed(1)} of ${scenario.length.toFixed(1)} s`;
-  }
-
-  let messageTimer = null;
-  function showMessage(text, ok) {
-    const box = $("message");
-    box.textContent = text;
-    box.className = "message" + (ok ? " ok" : "");
-    clearTimeout(messageTimer);
-    messageTimer = setTimeout(() => { box.textContent = ""; }, MESSAGE_SHOW_MS);
-  }
-  function showError(text) {
-    live.lastError = text;
-    showMessage(text, false);
-  }
-
-  function controlMessage(message) {
-    switch (message.type) {
-      case "values": return showValues(message);
-      case "state": return showState(message);
-      case "hover": return showHover(message);
-      case "error": hoverInFlight = false; askHover(); return showError(message.error);
-      case "click":
-        if (live.lastClick) live.lastClick.answer = message;
-        return;
-      case "scenario":
-        if (message.name) showMessage(`Loaded ${message.name} (${message.length} s)`, true);
-        return;
-      default:
-        return;
-    }
-  }
-
-  $("night").addEventListener("click", () => {
-    sendControl({ type: "lighting", night: !(live.state && live.state.night) });
-  });
-  $("reset").addEventListener("click", () => sendControl({ type: "reset" }));
-  $("scenario-load").addEventListener("click", () => {
-    const name = $("scenario-example").value;
-    if (name) sendControl({ type: "scenario", action: "example", name });
-  });
-  $("scenario-file").addEventListener("change", async (event) => {
-    const file = event.target.files[0];
-    if (!file) return;
-    const name = file.name.replace(/\.txt$/, "").slice(0, 64) || "scenario";
-    sendControl({ type: "scenario", action: "load", name, text: await file.text() });
-    event.target.value = "";
-  });
-  for (const action of ["play", "pause", "stop"]) {
-    $(action).addEventListener("click", () => sendControl({ type: "scenario", action }));
-  }
-  $("loop").addEventListener("change", (event) => {
-    sendControl({ type: "scenario", action: "loop", loop: event.target.checked });
-  });
-
-  // ---- sound --------------------------------------------------------------
-
-  let audioContext = null;
-  let player = null;
-  let gain = null;
-
-  function openAudioSocket() {
-    audioSocket = new WebSocket(socketUrl("/audio"));
-    audioSocket.binaryType = "arraybuffer";
-    audioSocket.onmessage = (event) => {
-      if (typeof event.data === "string") return showError(JSON.parse(event.data).error);
-      live.audio.chunks++;
-      player.port.postMessage(event.data, [event.data]);
-    };
-    audioSocket.onclose = lost;
-  }
-
-  async function soundOn() {
-    if (!audioContext) {
-      audioContext = new AudioContext({ latencyHint: "interactive" });
-      await audioContext.audioWorklet.addModule("/audio-worklet.js");
-      player = new AudioWorkletNode(audioContext, "gaugeview-player", {
-        numberOfInputs: 0, numberOfOutputs: 1, outputChannelCount: [2],
+wirePointer({
+  surface: $("screen"), canvas, screen, kiosk: options.kiosk,
+  on: {
+    hover(point, at) {
+      if (options.kiosk) return;
+      mouseAt = at;
+      if (!point) return tooltip.pinned || tooltip.hide();
+      askHover(point, (answer) => {
+        canvas.style.cursor = answer && answer.hand ? "pointer" : "default";
+        if (!mouseAt || tooltip.pinned) return;
+        if (answer && answer.tooltip) tooltip.show(answer.tooltip, mouseAt);
+        else tooltip.hide();
       });
-      gain = audioContext.createGain();
-      player.connect(gain).connect(audioContext.destination);
-      player.port.onmessage = (event) => {
-        Object.assign(live.audio, event.data);
-        live.audio.loudest = Math.max(live.audio.loudest, event.data.peak);
-        $("audio-counters").textContent =
-          `sound: ${(live.audio.played / audioContext.sampleRate).toFixed(1)} s played, ` +
-          `${live.audio.underruns} underruns, ${Math.round(live.audio.buffered * 1000)} ms buffered`;
-      };
-    }
-    await audioContext.resume();
-    live.audio.on = true;
-    live.audio.rate = audioContext.sampleRate;
-    if (controlSocket) openAudioSocket();
-    $("sound").textContent = "Sound off";
-    $("mute").disabled = false;
+    },
+    leave() {
+      mouseAt = null;
+      hoverWanted = null;
+      canvas.style.cursor = "default";
+      if (!tooltip.pinned) tooltip.hide();
+    },
+    click: clickAt,
+    longPress(point, at) {
+      if (options.kiosk) return openKioskMenu();
+      askHover(point, (answer) => {
+        const text = answer && (answer.tooltip || answer.gauge);
+        if (text) tooltip.show(text, at, { above: true, pinned: true });
+      });
+    },
+    doubleTap(point) {
+      const place = layout && layout.placeAt(point.x, point.y);
+      if (!place || layout.inClickArea(point.x, point.y)) return;
+      if (options.gauges && options.gauges.length === 1) return;
+      location.href = "/?gauge=" + encodeURIComponent(place.module) + (options.kiosk ? "&kiosk" : "");
+    },
+    corner: openKioskMenu,
+    dismiss() {
+      if (!$("kiosk-menu").hidden) {
+        $("kiosk-menu").hidden = true;
+        return true;
+      }
+      if (!tooltip.pinned) return false;
+      tooltip.hide();
+      return true;
+    },
+  },
+});
+
+const keyboard = new KeyboardAreas({
+  canvas, ring: $("focus-ring"), screen,
+  on: {
+    focus(area) {
+      live.focus = { module: area.module, index: area.index, box: area.box, panelBox: area.panelBox, name: null };
+      const middle = { x: area.box.x + area.box.width / 2, y: area.box.y + area.box.height / 2 };
+      askHover(middle, (answer) => {
+        if (!live.focus || live.focus.module !== area.module || live.focus.index !== area.index) return;
+        const name = (answer && answer.tooltip) || area.module;
+        live.focus.name = name;
+        $("focus-name").textContent = name;
+        canvas.setAttribute("aria-label", name);
+        const below = screen.frameToScreen(middle.x, area.box.y + area.box.height);
+        tooltip.show(name, { x: below.x - 14, y: below.y - 10 });
+      });
+    },
+    click(area) {
+      clickAt({ x: area.box.x + area.box.width / 2, y: area.box.y + area.box.height / 2 });
+    },
+  },
+});
+canvas.addEventListener("blur", () => {
+  live.focus = null;
+  if (!tooltip.pinned) tooltip.hide();
+});
+
+// ---- messages -------------------------------------------------------------
+
+let messageTimer = null;
+function showMessage(text, ok) {
+  const box = $("message");
+  box.textContent = text;
+  box.className = "message" + (ok ? " ok" : "");
+  clearTimeout(messageTimer);
+  messageTimer = setTimeout(() => { box.textContent = ""; }, MESSAGE_SHOW_MS);
+}
+function showError(text) {
+  live.lastError = text;
+  showMessage(text, false);
+}
+
+const controls = new Controls({ send: sendControl, showError });
+controls.wire();
+
+function controlMessage(message) {
+  switch (message.type) {
+    case "values":
+      live.values = message.values;
+      return controls.showValues(message.values);
+    case "state":
+      live.state = message;
+      return controls.showState(message);
+    case "hover":
+      return hoverAnswered(message);
+    case "error":
+      if (hoverInFlight && message.id === hoverInFlight.id) hoverAnswered(null);
+      return showError(message.error);
+    case "click":
+      if (live.lastClick) live.lastClick.answer = message;
+      return;
+    case "scenario":
+      if (message.name) showMessage(`Loaded ${message.name} (${message.length} s)`, true);
+      return;
+    default:
+      return;
   }
+}
 
-  async function soundOff() {
-    live.audio.on = false;
-    if (audioSocket) { audioSocket.onclose = null; audioSocket.close(); audioSocket = null; }
-    player.port.postMessage({ reset: true });
-    await audioContext.suspend();
-    $("sound").textContent = "Sound on";
-    $("mute").disabled = true;
-  }
+const toggleNight = () => sendControl({ type: "lighting", night: !(live.state && live.state.night) });
+$("night").addEventListener("click", toggleNight);
+$("kiosk-night").addEventListener("click", toggleNight);
+$("kiosk-close").addEventListener("click", () => { $("kiosk-menu").hidden = true; });
+{
+  const params = new URLSearchParams(location.search);
+  params.delete("kiosk");
+  const rest = params.toString();
+  $("kiosk-leave").href = "/" + (rest ? "?" + rest : "");
+}
+$("screen-bar").hidden = !onScreen || options.kiosk;
+wireFullscreen(document.querySelectorAll(".fullscreen"));
+if (onScreen) keepAwake((state) => { live.wakeLock = state; });
 
-  $("sound").addEventListener("click", () => {
-    (live.audio.on ? soundOff() : soundOn()).catch((error) => showError("sound: " + error));
-  });
-  $("mute").addEventListener("click", () => {
-    live.audio.muted = !live.audio.muted;
-    gain.gain.value = live.audio.muted ? 0 : 1;
-    $("mute").setAttribute("aria-pressed", String(live.audio.muted));
-  });
+// ---- sound ----------------------------------------------------------------
 
-  connect();
-})();
+const sound = new Sound({ audio: live.audio, openSocket: openAudioSocket, showError });
+
+function openAudioSocket() {
+  audioSocket = new WebSocket(socketUrl("/audio"));
+  audioSocket.binaryType = "arraybuffer";
+  audioSocket.onmessage = (event) => {
+    if (typeof event.data === "string") return showError(JSON.parse(event.data).error);
+    sound.chunk(event.data);
+  };
+  audioSocket.onclose = lost;
+}
+
+sound.wire(() => controlSocket !== null, () => {
+  if (audioSocket) { audioSocket.onclose = null; audioSocket.close(); audioSocket = null; }
+});
+
+resized();
+connect();
