@@ -8,10 +8,9 @@
 // that the page shows the gallons beside it. The page converts with these
 // numbers alone (/panel.json, "display" of each variable).
 //
-// The units are taken from the catalogue's own description of each
-// variable; until the catalogue carries one (host/variables/, the display
-// units being added there), they are read from the table in
-// variable_display.cpp, the one place they are written.
+// The units, scales and capacities are the catalogue's own
+// (host/variables/display_units.h); only the slider's step is worked out
+// here, from the variable's range.
 #pragma once
 
 #include <cstdint>
