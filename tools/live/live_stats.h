@@ -33,8 +33,9 @@ struct LiveStats {
     std::atomic<std::uint64_t> refused_connections{0};
     std::atomic<std::uint64_t> connections{0};  // open now
     std::atomic<std::uint64_t> connections_total{0};
-    std::atomic<std::uint64_t> websockets{0};    // open now, of the connections
-    std::atomic<std::uint64_t> queued_bytes{0};  // written to sockets, not yet taken
+    std::atomic<std::uint64_t> websockets{0};         // open now, of the connections
+    std::atomic<std::uint64_t> queued_bytes{0};       // written to sockets, not yet taken
+    std::atomic<std::uint64_t> socket_queue_peak{0};  // the most one socket has held
 
     std::string json() const;
 };

@@ -5,6 +5,7 @@
 
 #include "host/host_error.h"
 #include "tools/live/http_session.h"
+#include "tools/live/listen_address.h"
 #include "tools/live/server_state.h"
 #include "tools/live/socket_session.h"
 #include "tools/live/view_encoding.h"
@@ -14,45 +15,88 @@ namespace {
 
 // Frames kept for /snapshot.png?frame=N.
 constexpr std::size_t kRecentFrames = 8;
+// Messages of the newest frame kept for pages at different points.
+constexpr std::size_t kCachedMessages = 4;
+// After an accept fails (no file left for the connection), a pause before
+// the next, rather than a loop that spins.
+constexpr auto kAcceptRetry = std::chrono::milliseconds(100);
 
 }  // namespace
 
 std::shared_ptr<const Bytes> ServerState::frame_message(const TileSet& tiles) {
     std::vector<TileRect> rectangles = tiles.rectangles();
-    if (cached.message && cached.frame == newest->number && cached.rectangles == rectangles) {
-        return cached.message;
+    if (cached_frame != newest->number) cached.clear();
+    cached_frame = newest->number;
+    for (const CachedMessage& kept : cached) {
+        if (kept.rectangles == rectangles) return kept.message;
     }
-    cached.frame = newest->number;
-    cached.message =
+    auto message =
         std::make_shared<const Bytes>(encode_frame(newest->canvas, newest->number, rectangles));
-    cached.rectangles = std::move(rectangles);
-    return cached.message;
+    cached.push_front(CachedMessage{.rectangles = std::move(rectangles), .message = message});
+    if (cached.size() > kCachedMessages) cached.pop_back();
+    return message;
+}
+
+std::size_t ServerState::socket_capacity() const {
+    return options.max_connections > options.kept_for_requests
+               ? options.max_connections - options.kept_for_requests
+               : options.max_connections / 2;
+}
+
+std::size_t ServerState::viewers() const {
+    std::size_t count = 0;
+    for (const auto& [id, weak] : sockets) {
+        const auto session = weak.lock();
+        if (session && !session->closed() && session->kind() == SocketKind::view) ++count;
+    }
+    return count;
+}
+
+bool ServerState::full_for(std::size_t wanted) const {
+    return stats.websockets.load() + wanted > socket_capacity();
+}
+
+std::string ServerState::full_message() const {
+    return "the panel has " + std::to_string(viewers()) + " viewers, the most it takes";
 }
 
 void ServerState::listen() {
-    boost::system::error_code error;
-    const net::ip::address address = net::ip::make_address(options.bind, error);
+    const net::ip::address address = resolve_bind(options.bind);
     const std::string where = options.bind + ":" + std::to_string(options.port);
-    if (error) throw host::Error("cannot listen on " + where + ": not an address");
+    if (!served_without_key(address) && !keyed()) {
+        throw host::Error("cannot listen on " + where +
+                          " without a key: only 127.0.0.1 and ::1 "
+                          "are served without one");
+    }
+    boost::system::error_code error;
     const tcp::endpoint endpoint(address, options.port);
     acceptor.open(endpoint.protocol(), error);
     if (!error) acceptor.set_option(net::socket_base::reuse_address(true), error);
     if (!error) acceptor.bind(endpoint, error);
     if (!error) acceptor.listen(net::socket_base::max_listen_connections, error);
     if (error) throw host::Error("cannot listen on " + where + ": " + error.message());
+    local = acceptor.local_endpoint();
 }
 
 void ServerState::accept() {
     acceptor.async_accept([this](beast::error_code error, tcp::socket socket) {
-        if (stopping) return;
-        if (!error) {
-            if (stats.connections.load() >= options.max_connections) {
-                stats.refused_connections++;
-                beast::error_code ignored;
-                socket.close(ignored);
-            } else {
-                serve_http(std::move(socket), this);
-            }
+        if (stopping || error == net::error::operation_aborted) return;
+        if (error) {
+            accept_retry.expires_after(kAcceptRetry);
+            accept_retry.async_wait([this](beast::error_code waited) {
+                if (!waited && !stopping) accept();
+            });
+            return;
+        }
+        beast::error_code ignored;
+        const tcp::endpoint peer = socket.remote_endpoint(ignored);
+        UnfinishedSlot slot(unfinished, peer.address());
+        // Too many in all, or too many from one address saying nothing yet.
+        if (ignored || stats.connections.load() >= options.max_connections || !slot.take()) {
+            stats.refused_connections++;
+            socket.close(ignored);
+        } else {
+            serve_http(std::move(socket), this, std::move(slot));
         }
         accept();
     });
@@ -95,6 +139,7 @@ void ServerState::close_all() {
     beast::error_code ignored;
     acceptor.close(ignored);
     signals.cancel(ignored);
+    accept_retry.cancel();
     for (const auto& [id, weak] : sockets) {
         if (auto session = weak.lock()) session->close();
     }
@@ -125,14 +170,19 @@ Server::~Server() {
 }
 
 unsigned short Server::port() const {
-    return state_->acceptor.local_endpoint().port();
+    return state_->local.port();
 }
 
 std::string Server::url() const {
-    const net::ip::address address = state_->acceptor.local_endpoint().address();
-    const std::string host =
-        address.is_v6() ? "[" + address.to_string() + "]" : address.to_string();
-    return "http://" + host + ":" + std::to_string(port()) + "/";
+    return page_address(state_->local.address(), port());
+}
+
+std::vector<std::string> Server::page_urls() const {
+    std::vector<std::string> urls = page_addresses(state_->local.address(), port());
+    if (state_->keyed()) {
+        for (std::string& url : urls) url += "?key=" + *state_->options.key;
+    }
+    return urls;
 }
 
 void Server::run() {

@@ -1,6 +1,9 @@
 #include "tools/live/socket_session.h"
 
+#include <algorithm>
+
 #include "tools/live/live_stats.h"
+#include "tools/live/simulation.h"
 #include "tools/live/view_encoding.h"
 #include "tools/live/wire_format.h"
 
@@ -22,8 +25,36 @@ constexpr std::size_t kBroadcastQueueBytes = 64 * 1024;
 // Sound waiting beyond this many chunks (about a third of a second) is let
 // go, oldest first.
 constexpr std::size_t kMaxQueuedSoundChunks = 16;
+// The view and audio sockets answer only bad messages; a page that keeps
+// sending them and reads none is let go once this much of them waits.
+constexpr std::size_t kMaxQueuedReplyBytes = 64 * 1024;
+
+// A frame message with every tile, raw.
+std::size_t largest_frame_message(const host::Size& panel) {
+    const std::size_t columns = (panel.width + kTileSize - 1) / kTileSize;
+    const std::size_t rows = (panel.height + kTileSize - 1) / kTileSize;
+    return kFrameHeaderBytes + kRectangleBytes * columns * rows +
+           kBytesPerSentPixel * static_cast<std::size_t>(panel.width) * panel.height;
+}
+
+std::size_t sound_message_bytes() {
+    return kSoundHeaderBytes + sizeof(std::int16_t) * kSoundFormat.channels *
+                                   static_cast<std::size_t>(kSoundFormat.chunk_frames);
+}
 
 }  // namespace
+
+std::size_t queue_bound(SocketKind kind, const host::Size& panel) {
+    switch (kind) {
+        case SocketKind::view:
+            return kMaxFramesInFlight * largest_frame_message(panel) + kMaxQueuedReplyBytes;
+        case SocketKind::audio:
+            return kMaxQueuedSoundChunks * sound_message_bytes() + kMaxQueuedReplyBytes;
+        case SocketKind::control:
+            break;
+    }
+    return kMaxControlQueueBytes;
+}
 
 SocketSession::SocketSession(tcp::socket&& socket, ServerState* server, SocketKind kind,
                              ConnectionSlot slot)
@@ -31,7 +62,8 @@ SocketSession::SocketSession(tcp::socket&& socket, ServerState* server, SocketKi
       server_(server),
       kind_(kind),
       slot_(std::move(slot)),
-      id_(server_->next_client++) {}
+      id_(server_->next_client++),
+      queue_bound_(queue_bound(kind, server->panel.size)) {}
 
 SocketSession::~SocketSession() {
     server_->stats.queued_bytes -= queued_bytes_;
@@ -59,14 +91,21 @@ void SocketSession::send_text(std::string text) {
 }
 void SocketSession::send(Outgoing outgoing) {
     if (closed_) return;
-    queued_bytes_ += outgoing.size();
-    server_->stats.queued_bytes += outgoing.size();
-    queue_.push_back(std::move(outgoing));
-    if (kind_ == SocketKind::control && queued_bytes_ > kMaxControlQueueBytes) {
+    const std::size_t size = outgoing.size();
+    const bool reply = kind_ != SocketKind::control && outgoing.text;
+    if (queued_bytes_ + size > queue_bound_ ||
+        (reply && reply_bytes_ + size > kMaxQueuedReplyBytes)) {
         // The page stopped reading: let it go rather than hold more.
         close();
         return;
     }
+    if (reply) reply_bytes_ += size;
+    queued_bytes_ += size;
+    server_->stats.queued_bytes += size;
+    if (queued_bytes_ > server_->stats.socket_queue_peak.load()) {
+        server_->stats.socket_queue_peak = queued_bytes_;
+    }
+    queue_.push_back(std::move(outgoing));
     if (!writing_) write();
 }
 
@@ -95,16 +134,22 @@ void SocketSession::offer_broadcasts() {
 // The audio socket: a chunk of the mix.
 void SocketSession::sound(std::shared_ptr<const Bytes> chunk) {
     if (closed_) return;
-    // Drop the oldest chunks that are not being written.
-    while (queue_.size() >= kMaxQueuedSoundChunks && queue_.size() > 1) {
-        const auto oldest = queue_.begin() + (writing_ ? 1 : 0);
-        queued_bytes_ -= oldest->size();
-        server_->stats.queued_bytes -= oldest->size();
-        queue_.erase(oldest);
-        server_->stats.sound_chunks_dropped++;
-    }
+    const auto chunks_waiting = std::count_if(queue_.begin(), queue_.end(),
+                                              [](const Outgoing& item) { return item.binary; });
+    if (static_cast<std::size_t>(chunks_waiting) >= kMaxQueuedSoundChunks) drop_oldest_sound();
     server_->stats.sound_bytes += chunk->size();
     send(Outgoing{.binary = std::move(chunk), .text = nullptr});
+}
+
+// The oldest chunk not being written; error replies waiting stay.
+void SocketSession::drop_oldest_sound() {
+    const auto oldest = std::find_if(queue_.begin() + (writing_ ? 1 : 0), queue_.end(),
+                                     [](const Outgoing& item) { return item.binary; });
+    if (oldest == queue_.end()) return;
+    queued_bytes_ -= oldest->size();
+    server_->stats.queued_bytes -= oldest->size();
+    queue_.erase(oldest);
+    server_->stats.sound_chunks_dropped++;
 }
 
 void SocketSession::close() {
@@ -230,6 +275,7 @@ void SocketSession::written(beast::error_code error) {
     const std::size_t size = queue_.front().size();
     queued_bytes_ -= size;
     server_->stats.queued_bytes -= size;
+    if (kind_ != SocketKind::control && queue_.front().text) reply_bytes_ -= size;
     if (kind_ == SocketKind::control) server_->stats.control_bytes += size;
     queue_.pop_front();
     // One write at a time: offering the broadcasts may already start the next.

@@ -7,6 +7,9 @@
 //   control  the page's commands in, the host's answers, values and state
 //            out; a page that stops reading is let go
 //   audio    the mix, the oldest chunks let go when the page falls behind
+//
+// Whatever a page does, the bytes waiting for it stay within queue_bound():
+// beyond it (a page that sends and never reads) the socket is closed.
 #pragma once
 
 #include <boost/beast/http.hpp>
@@ -24,6 +27,9 @@
 namespace live {
 
 enum class SocketKind { view, control, audio };
+
+// The most bytes a socket of this kind keeps waiting for its page.
+std::size_t queue_bound(SocketKind kind, const host::Size& panel);
 
 // A message waiting to be written: binary or text.
 struct Outgoing {
@@ -57,6 +63,7 @@ class SocketSession : public std::enable_shared_from_this<SocketSession> {
   private:
     // The largest message the page may send on this socket.
     std::size_t cap() const;
+    void drop_oldest_sound();
     void opened();
     void read();
     void refuse(const std::optional<std::uint64_t>& id, const std::string& why);
@@ -73,6 +80,8 @@ class SocketSession : public std::enable_shared_from_this<SocketSession> {
     beast::flat_buffer buffer_;
     std::deque<Outgoing> queue_;
     std::size_t queued_bytes_ = 0;
+    std::size_t queue_bound_;
+    std::size_t reply_bytes_ = 0;  // of those, text on the view and audio sockets
     bool writing_ = false;
     bool closed_ = false;
     bool accepted_ = false;

@@ -19,6 +19,8 @@
   const tooltip = $("tooltip");
   const banner = $("banner");
   const status = $("status");
+  const RECONNECTING = banner.textContent;
+  const SERVER_FULL = 503;
 
   // What a test (or a curious person in the console) can read.
   const live = {
@@ -78,8 +80,11 @@
 
   async function connect() {
     try {
-      const response = await fetch("/panel.json", { cache: "no-store" });
-      if (!response.ok) throw new Error("panel.json: " + response.status);
+      const response = await fetch("/panel.json", { cache: "no-store" }).catch(() => null);
+      // A full panel says so (503); the banner shows its words until it takes the page.
+      const full = response !== null && response.status === SERVER_FULL;
+      banner.textContent = full ? (await response.text()).trim() : RECONNECTING;
+      if (!response || !response.ok) throw new Error("panel.json: " + (response ? response.status : "unreachable"));
       const description = await response.json();
       if (!panel || JSON.stringify(description) !== JSON.stringify(panel)) {
         panel = description;
