@@ -20,6 +20,18 @@ constexpr std::size_t kCachedMessages = 4;
 // After an accept fails (no file left for the connection), a pause before
 // the next, rather than a loop that spins.
 constexpr auto kAcceptRetry = std::chrono::milliseconds(100);
+// The values and state go to the pages at most this often: the numbers a
+// page shows need no more, and each is a message to every page.
+constexpr auto kBroadcastInterval = std::chrono::milliseconds(100);
+
+// Calls `act` on each open socket of a kind. Nothing it does removes a
+// socket from the list at once (that waits for a completion).
+template <typename Act>
+void each_open(SocketList& list, Act act) {
+    for (const auto& [id, weak] : list) {
+        if (auto session = weak.lock(); session && !session->closed()) act(*session);
+    }
+}
 
 }  // namespace
 
@@ -45,9 +57,9 @@ std::size_t ServerState::socket_capacity() const {
 
 std::size_t ServerState::viewers() const {
     std::size_t count = 0;
-    for (const auto& [id, weak] : sockets) {
+    for (const auto& [id, weak] : sockets_of(SocketKind::view)) {
         const auto session = weak.lock();
-        if (session && !session->closed() && session->kind() == SocketKind::view) ++count;
+        if (session && !session->closed()) ++count;
     }
     return count;
 }
@@ -105,33 +117,49 @@ void ServerState::accept() {
 void ServerState::drain() {
     wake_pending = false;
     if (stopping) return;
-    std::vector<std::shared_ptr<SocketSession>> live;
-    for (const auto& [id, weak] : sockets) {
-        if (auto session = weak.lock(); session && !session->closed()) live.push_back(session);
-    }
-
     std::shared_ptr<const Frame> frame;
     TileSet changed;
     if (exchange.frames.take(frame, changed)) {
         newest = frame;
         recent.push_back(frame);
         while (recent.size() > kRecentFrames) recent.pop_front();
-        for (const auto& session : live) {
-            if (session->kind() == SocketKind::view) session->frame_changed(changed);
-        }
+        each_open(sockets_of(SocketKind::view),
+                  [&](SocketSession& session) { session.frame_changed(changed); });
     }
+    SocketList& controls = sockets_of(SocketKind::control);
     for (Outbound& reply : exchange.replies.take_all()) {
-        const auto found = sockets.find(reply.client);
-        if (found == sockets.end()) continue;
+        const auto found = controls.find(reply.client);
+        if (found == controls.end()) continue;
         if (auto session = found->second.lock()) session->send_text(std::move(reply.text));
     }
+    broadcast();
     const std::vector<SoundChunk> chunks = exchange.sound.after(sound_seen);
-    for (const auto& session : live) {
-        if (session->kind() == SocketKind::control) session->offer_broadcasts();
-        if (session->kind() == SocketKind::audio) {
-            for (const SoundChunk& chunk : chunks) session->sound(chunk.message);
-        }
+    if (!chunks.empty()) {
+        each_open(sockets_of(SocketKind::audio), [&](SocketSession& session) {
+            for (const SoundChunk& chunk : chunks) session.sound(chunk.message);
+        });
     }
+}
+
+void ServerState::broadcast() {
+    const bool values_newer = exchange.values.newer_than(values_offered).has_value();
+    const bool state_newer = exchange.state.newer_than(state_offered).has_value();
+    if (!values_newer && !state_newer && !broadcast_waiting) return;
+    const auto now = std::chrono::steady_clock::now();
+    if (now < next_broadcast) {
+        if (!broadcast_waiting) {
+            broadcast_waiting = true;
+            broadcast_timer.expires_at(next_broadcast);
+            broadcast_timer.async_wait([this](beast::error_code error) {
+                if (!error && !stopping) broadcast();
+            });
+        }
+        return;
+    }
+    broadcast_waiting = false;
+    next_broadcast = now + kBroadcastInterval;
+    each_open(sockets_of(SocketKind::control),
+              [](SocketSession& session) { session.offer_broadcasts(); });
 }
 
 void ServerState::close_all() {
@@ -140,10 +168,13 @@ void ServerState::close_all() {
     acceptor.close(ignored);
     signals.cancel(ignored);
     accept_retry.cancel();
-    for (const auto& [id, weak] : sockets) {
-        if (auto session = weak.lock()) session->close();
+    broadcast_timer.cancel();
+    for (SocketList& list : sockets) {
+        for (const auto& [id, weak] : list) {
+            if (auto session = weak.lock()) session->close();
+        }
+        list.clear();
     }
-    sockets.clear();
     io.stop();
 }
 

@@ -6,6 +6,7 @@
 // makes.
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
@@ -13,6 +14,7 @@
 #include <boost/asio/signal_set.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/beast/core.hpp>
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -36,6 +38,11 @@ using tcp = net::ip::tcp;
 using Bytes = std::vector<std::uint8_t>;
 
 class SocketSession;
+
+enum class SocketKind { view, control, audio };
+inline constexpr std::size_t kSocketKinds = 3;
+// The open sockets of a kind, by client.
+using SocketList = std::map<ClientId, std::weak_ptr<SocketSession>>;
 
 // Connections that have not finished their request or upgrade, by address.
 class UnfinishedRequests {
@@ -102,7 +109,8 @@ struct ServerState {
           options(options_in),
           acceptor(io),
           signals(io),
-          accept_retry(io) {}
+          accept_retry(io),
+          broadcast_timer(io) {}
 
     void listen();
     void accept();
@@ -112,6 +120,14 @@ struct ServerState {
         net::post(io, [this] { drain(); });
     }
     void close_all();
+    // The values and state to every control socket, at most every
+    // kBroadcastInterval (server.cpp).
+    void broadcast();
+
+    SocketList& sockets_of(SocketKind kind) { return sockets[static_cast<std::size_t>(kind)]; }
+    const SocketList& sockets_of(SocketKind kind) const {
+        return sockets[static_cast<std::size_t>(kind)];
+    }
 
     bool keyed() const { return options.key.has_value(); }
     // WebSockets stop here, leaving connections for requests.
@@ -149,11 +165,19 @@ struct ServerState {
     tcp::endpoint local;  // where it listens
     net::signal_set signals;
     net::steady_timer accept_retry;  // after a failed accept (out of files)
+    net::steady_timer broadcast_timer;
     std::atomic<bool> wake_pending{false};
     bool stopping = false;
 
     ClientId next_client = 1;
-    std::map<ClientId, std::weak_ptr<SocketSession>> sockets;
+    std::array<SocketList, kSocketKinds> sockets;
+
+    // The newest values and state offered to the control sockets, and when
+    // they may be offered next.
+    std::uint64_t values_offered = 0;
+    std::uint64_t state_offered = 0;
+    std::chrono::steady_clock::time_point next_broadcast;
+    bool broadcast_waiting = false;  // newer ones wait for the timer
 
     std::shared_ptr<const Frame> newest;
     std::deque<std::shared_ptr<const Frame>> recent;

@@ -1,5 +1,9 @@
 #include "tools/live/socket_session.h"
 
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+
 #include <algorithm>
 
 #include "tools/live/live_stats.h"
@@ -28,6 +32,22 @@ constexpr std::size_t kMaxQueuedSoundChunks = 16;
 // The view and audio sockets answer only bad messages; a page that keeps
 // sending them and reads none is let go once this much of them waits.
 constexpr std::size_t kMaxQueuedReplyBytes = 64 * 1024;
+
+// A page gone without a word (its machine off, its network gone) is found
+// by the kernel: probes after this long without traffic, this often, this
+// many unanswered.
+constexpr int kKeepAliveIdleSeconds = 60;
+constexpr int kKeepAliveIntervalSeconds = 10;
+constexpr int kKeepAliveProbes = 6;
+
+void keep_alive(tcp::socket& socket) {
+    beast::error_code ignored;
+    socket.set_option(net::socket_base::keep_alive(true), ignored);
+    const int native = socket.native_handle();
+    setsockopt(native, IPPROTO_TCP, TCP_KEEPIDLE, &kKeepAliveIdleSeconds, sizeof(int));
+    setsockopt(native, IPPROTO_TCP, TCP_KEEPINTVL, &kKeepAliveIntervalSeconds, sizeof(int));
+    setsockopt(native, IPPROTO_TCP, TCP_KEEPCNT, &kKeepAliveProbes, sizeof(int));
+}
 
 // A frame message with every tile, raw.
 std::size_t largest_frame_message(const host::Size& panel) {
@@ -71,7 +91,15 @@ SocketSession::~SocketSession() {
 }
 
 void SocketSession::accept(http::request<http::string_body> request) {
-    ws_.set_option(websocket::stream_base::timeout::suggested(beast::role_type::server));
+    // The handshake has Beast's time limit; once open, a socket keeps no
+    // timer (one reset at every message costs more than all else a message
+    // does): the kernel's keepalive finds a page that went without a word.
+    websocket::stream_base::timeout limits =
+        websocket::stream_base::timeout::suggested(beast::role_type::server);
+    limits.idle_timeout = websocket::stream_base::none();
+    limits.keep_alive_pings = false;
+    ws_.set_option(limits);
+    keep_alive(beast::get_lowest_layer(ws_).socket());
     ws_.set_option(websocket::stream_base::decorator([](websocket::response_type& response) {
         response.set(http::field::server, "gaugeview");
     }));
@@ -80,7 +108,7 @@ void SocketSession::accept(http::request<http::string_body> request) {
         if (error) return;
         self->accepted_ = true;
         self->server_->stats.websockets++;
-        self->server_->sockets[self->id_] = self;
+        self->server_->sockets_of(self->kind_)[self->id_] = self;
         self->opened();
         self->read();
     });
@@ -184,7 +212,7 @@ void SocketSession::read() {
     ws_.async_read(buffer_, [self = shared_from_this()](beast::error_code error, std::size_t) {
         if (error) {
             self->closed_ = true;
-            self->server_->sockets.erase(self->id_);
+            self->server_->sockets_of(self->kind_).erase(self->id_);
             return;
         }
         const bool binary = self->ws_.got_binary();
@@ -269,7 +297,7 @@ void SocketSession::written(beast::error_code error) {
     writing_ = false;
     if (error) {
         closed_ = true;
-        server_->sockets.erase(id_);
+        server_->sockets_of(kind_).erase(id_);
         return;
     }
     const std::size_t size = queue_.front().size();

@@ -26,8 +26,6 @@
 
 namespace live {
 
-enum class SocketKind { view, control, audio };
-
 // The most bytes a socket of this kind keeps waiting for its page.
 std::size_t queue_bound(SocketKind kind, const host::Size& panel);
 
