@@ -12,7 +12,8 @@
 // (resident set with the viewers less that before them; at most 256 KiB);
 // this program's processor time and the machine's cores beside them; and a
 // run where the machine's idle time fell below one core is marked
-// client-bound, its figures the machine's rather than the server's.
+// client-bound, its figures the machine's rather than the server's; so is
+// one where this program's one thread was busy nine tenths of the time.
 //
 // GAUGE_BENCH_SHORT=1: 200 viewers for 10 s, a quick try.
 #include <sys/resource.h>
@@ -57,6 +58,7 @@ constexpr unsigned kCoresForFramesTarget = 8;
 constexpr double kServerCoresTarget = 1.0;
 constexpr double kMemoryPerViewerTarget = 256.0;  // KiB
 constexpr double kIdleForServerBound = 1.0;       // cores
+constexpr double kBusyClientThread = 0.9;         // of its one core
 
 double client_processor_seconds() {
     rusage usage{};
@@ -165,7 +167,10 @@ int main() {
         const double least = rates.empty() ? 0.0 : *std::min_element(rates.begin(), rates.end());
         const unsigned cores = bench_live::cores();
         const double idle_cores = (end.idle - start.idle) / seconds;
-        const bool client_bound = idle_cores < kIdleForServerBound;
+        const double client_cores = (end.client_cpu - start.client_cpu) / seconds;
+        // The machine had no core to spare, or the viewers' one thread none.
+        const bool client_bound =
+            idle_cores < kIdleForServerBound || client_cores > kBusyClientThread;
         const bench::Goal frames_goal =
             cores >= kCoresForFramesTarget ? bench::Goal::at_least : bench::Goal::reported;
         const double viewers = static_cast<double>(std::max<std::size_t>(open_at_start, 1));
@@ -204,16 +209,18 @@ int main() {
             {.label = "server resident memory with them, KiB",
              .value = static_cast<double>(memory_after)},
             {.label = "viewers' processor time (this program, one thread), cores",
-             .value = (end.client_cpu - start.client_cpu) / seconds},
+             .value = client_cores},
             {.label = "the machine's cores", .value = static_cast<double>(cores)},
             {.label = "the machine's idle time, cores (mean)", .value = idle_cores},
             {.label = "the machine's idle time, cores (least second)", .value = least_idle},
         };
         bench::print_count_table(title, figures);
         std::printf("%s\n", client_bound
-                                ? "client-bound: the machine's idle time fell below one core, so "
-                                  "the figures are the machine's, not the server's"
-                                : "not client-bound: the machine had idle cores to spare");
+                                ? "client-bound: the machine's idle time fell below one core, or "
+                                  "the viewers' thread had none to spare, so the figures are the "
+                                  "machine's or the viewers', not the server's"
+                                : "not client-bound: the machine, and the viewers' thread, had "
+                                  "time to spare");
         if (crowd.failed() > 0) std::printf("%zu viewers could not open\n", crowd.failed());
     } catch (const std::exception& error) {
         std::fprintf(stderr, "live_viewers_benchmark: %s\n", error.what());

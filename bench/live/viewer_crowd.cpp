@@ -1,34 +1,95 @@
 #include "bench/live/viewer_crowd.h"
 
-#include <boost/asio/ip/tcp.hpp>
+#include <algorithm>
 #include <boost/asio/steady_timer.hpp>
+#include <boost/asio/write.hpp>
 #include <boost/beast/core.hpp>
-#include <boost/beast/websocket.hpp>
+#include <boost/beast/http.hpp>
 #include <chrono>
 
 namespace bench_live {
 namespace {
 
 namespace beast = boost::beast;
+namespace http = beast::http;
 namespace net = boost::asio;
-namespace websocket = beast::websocket;
 using tcp = net::ip::tcp;
 
 // Pages loading at once: well within the server's 16 unfinished per address.
 constexpr std::size_t kOpeningAtOnce = 8;
 constexpr int kAttempts = 5;
 constexpr auto kRetryPause = std::chrono::milliseconds(200);
-constexpr auto kOpenTimeout = std::chrono::seconds(10);
-// A read buffer is let shrink back once a large message (the first, whole
-// frame) has passed, as a page's memory would.
-constexpr std::size_t kKeptBuffer = 64 * 1024;
+// As much as one read takes of what a socket holds.
+constexpr std::size_t kReadAtOnce = 256 * 1024;
+constexpr int kSwitchingProtocols = 101;
+
+constexpr std::uint8_t kFinBit = 0x80;
+constexpr std::uint8_t kOpcodeBits = 0x0f;
+constexpr std::uint8_t kFirstControlOpcode = 0x8;
+constexpr std::uint8_t kTextFrame = 0x1;
+constexpr std::uint8_t kMaskBit = 0x80;
+constexpr std::uint8_t kLengthBits = 0x7f;
+constexpr std::uint8_t kLength16 = 126;
+constexpr std::uint8_t kLength64 = 127;
+constexpr std::size_t kMaskBytes = 4;
+// The view's frame message: its kind, and where its number is.
 constexpr std::uint8_t kFrameMessage = 1;
 constexpr std::size_t kFrameNumberAt = 4;
 
 }  // namespace
 
+void FrameReader::feed(const std::uint8_t* data, std::size_t size, const Message& message) {
+    while (size > 0) {
+        if (!in_payload_) {
+            head_[head_held_++] = *data++;
+            --size;
+            if (head_held_ < 2) continue;
+            const std::uint8_t length = head_[1] & kLengthBits;
+            std::size_t needed = 2;
+            if (length == kLength16) needed += 2;
+            if (length == kLength64) needed += 8;
+            if ((head_[1] & kMaskBit) != 0) needed += kMaskBytes;
+            if (head_held_ < needed) continue;
+            payload_left_ = length;
+            if (length == kLength16 || length == kLength64) {
+                payload_left_ = 0;
+                const std::size_t bytes = length == kLength16 ? 2 : 8;
+                for (std::size_t i = 0; i < bytes; ++i)
+                    payload_left_ = payload_left_ << 8 | head_[2 + i];
+            }
+            control_ = (head_[0] & kOpcodeBits) >= kFirstControlOpcode;
+            fin_ = (head_[0] & kFinBit) != 0;
+            head_held_ = 0;
+            in_payload_ = true;
+            if (payload_left_ == 0) frame_ended(message);
+            continue;
+        }
+        const std::size_t taken =
+            static_cast<std::size_t>(std::min<std::uint64_t>(size, payload_left_));
+        if (!control_ && first_held_ < kFirstBytes) {
+            const std::size_t copied = std::min(taken, kFirstBytes - first_held_);
+            std::copy(data, data + copied, first_.begin() + first_held_);
+            first_held_ += copied;
+        }
+        data += taken;
+        size -= taken;
+        payload_left_ -= taken;
+        if (payload_left_ == 0) frame_ended(message);
+    }
+}
+
+void FrameReader::frame_ended(const Message& message) {
+    in_payload_ = false;
+    if (control_ || !fin_) return;
+    if (message) message(first_.data(), first_held_);
+    first_held_ = 0;
+}
+
 ViewerCrowd::ViewerCrowd(net::io_context& io, unsigned short port)
-    : io_(io), port_(port), host_("127.0.0.1:" + std::to_string(port)) {}
+    : io_(io),
+      server_(net::ip::make_address("127.0.0.1"), port),
+      host_("127.0.0.1:" + std::to_string(port)),
+      received_(kReadAtOnce) {}
 
 void ViewerCrowd::open(std::size_t count, std::function<void()> opened) {
     opened_ = std::move(opened);
@@ -40,8 +101,8 @@ void ViewerCrowd::open(std::size_t count, std::function<void()> opened) {
 void ViewerCrowd::close_all() {
     for (const auto& viewer : viewers_) {
         beast::error_code ignored;
-        for (Socket* socket : {viewer->view.get(), viewer->control.get()}) {
-            if (socket) beast::get_lowest_layer(*socket).socket().close(ignored);
+        for (Connection* connection : {viewer->view.get(), viewer->control.get()}) {
+            if (connection) connection->socket.close(ignored);
         }
         viewer->open = false;
     }
@@ -63,96 +124,110 @@ std::size_t ViewerCrowd::open_viewers() const {
 
 void ViewerCrowd::start_next() {
     if (next_ >= viewers_.size()) return;
-    Viewer& viewer = *viewers_[next_++];
-    ++connecting_;
-    connect(viewer);
+    connect(*viewers_[next_++]);
 }
 
 void ViewerCrowd::connect(Viewer& viewer) {
     ++viewer.attempts;
-    viewer.view = std::make_unique<Socket>(io_);
-    viewer.control = std::make_unique<Socket>(io_);
-    connect_socket(*viewer.view, "/view", [this, &viewer](beast::error_code error) {
-        if (error) return connected(viewer, error);
-        connect_socket(*viewer.control, "/control",
-                       [this, &viewer](beast::error_code error) { connected(viewer, error); });
+    viewer.view = std::make_unique<Connection>(io_);
+    viewer.control = std::make_unique<Connection>(io_);
+    upgrade(*viewer.view, "/view", [this, &viewer](bool ok) {
+        if (!ok) return connected(viewer, false);
+        upgrade(*viewer.control, "/control", [this, &viewer](bool ok) { connected(viewer, ok); });
     });
 }
 
-void ViewerCrowd::connect_socket(Socket& socket, const std::string& path,
-                                 std::function<void(beast::error_code)> done) {
-    auto& stream = beast::get_lowest_layer(socket);
-    stream.expires_after(kOpenTimeout);
-    const tcp::endpoint server(net::ip::make_address("127.0.0.1"), port_);
-    stream.async_connect(server, [this, &socket, path, done](beast::error_code error) {
-        if (error) return done(error);
-        socket.set_option(websocket::stream_base::decorator(
-            [origin = "http://" + host_](websocket::request_type& request) {
-                request.set(beast::http::field::origin, origin);
-            }));
-        socket.async_handshake(host_, path, [&socket, done](beast::error_code error) {
-            beast::get_lowest_layer(socket).expires_never();
-            done(error);
+// The upgrade as a page's browser asks for it; what follows the answer
+// stays in the connection's buffer for the reader.
+void ViewerCrowd::upgrade(Connection& connection, const std::string& path,
+                          std::function<void(bool)> done) {
+    connection.socket.async_connect(
+        server_, [this, &connection, path, done](beast::error_code error) {
+            if (error) return done(false);
+            auto request = std::make_shared<std::string>(
+                "GET " + path + " HTTP/1.1\r\nHost: " + host_ +
+                "\r\nUpgrade: websocket\r\nConnection: Upgrade\r\nSec-WebSocket-Version: 13\r\n"
+                "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nOrigin: http://" +
+                host_ + "\r\n\r\n");
+            net::async_write(
+                connection.socket, net::buffer(*request),
+                [&connection, request, done](beast::error_code error, std::size_t) {
+                    if (error) return done(false);
+                    auto answer = std::make_shared<http::response_parser<http::empty_body>>();
+                    http::async_read_header(
+                        connection.socket, connection.upgrade_answer, *answer,
+                        [answer, done](beast::error_code error, std::size_t) {
+                            done(!error && answer->get().result_int() == kSwitchingProtocols);
+                        });
+                });
         });
-    });
 }
 
-void ViewerCrowd::connected(Viewer& viewer, beast::error_code error) {
-    if (error && viewer.attempts < kAttempts) {
+void ViewerCrowd::connected(Viewer& viewer, bool ok) {
+    if (!ok && viewer.attempts < kAttempts) {
         auto timer = std::make_shared<net::steady_timer>(io_, kRetryPause);
         timer->async_wait([this, &viewer, timer](beast::error_code) { connect(viewer); });
         return;
     }
-    --connecting_;
     ++settled_;
-    if (error) {
+    if (!ok) {
         ++failed_;
     } else {
         viewer.open = true;
-        read_view(viewer);
-        read_control(viewer);
+        for (Connection* connection : {viewer.view.get(), viewer.control.get()}) {
+            beast::error_code ignored;
+            connection->socket.non_blocking(true, ignored);
+        }
+        // What came with the upgrade's answer first.
+        beast::flat_buffer& leftover = viewer.view->upgrade_answer;
+        viewer.view->reader.feed(static_cast<const std::uint8_t*>(leftover.cdata().data()),
+                                 leftover.size(), frames_of(viewer));
+        leftover.consume(leftover.size());
+        leftover.shrink_to_fit();
+        read(viewer, *viewer.view, true);
+        read(viewer, *viewer.control, false);
     }
     start_next();
     if (settled_ == viewers_.size() && opened_) opened_();
 }
 
-void ViewerCrowd::read_view(Viewer& viewer) {
-    viewer.view->async_read(viewer.view_in, [this, &viewer](beast::error_code error, std::size_t) {
+// Whenever the socket is readable, all it holds; the view's frames parsed.
+void ViewerCrowd::read(Viewer& viewer, Connection& connection, bool view) {
+    connection.socket.async_wait(tcp::socket::wait_read, [this, &viewer, &connection,
+                                                          view](beast::error_code error) {
         if (error) {
             viewer.open = false;
             return;
         }
-        const auto data = viewer.view_in.cdata();
-        const auto* bytes = static_cast<const std::uint8_t*>(data.data());
-        if (data.size() >= kFrameNumberAt + 4 && bytes[0] == kFrameMessage) {
-            const std::uint32_t frame =
-                bytes[kFrameNumberAt] | (bytes[kFrameNumberAt + 1] << 8) |
-                (bytes[kFrameNumberAt + 2] << 16) |
-                (static_cast<std::uint32_t>(bytes[kFrameNumberAt + 3]) << 24);
-            if (counting_ && (!viewer.seen_any || frame != viewer.newest)) ++viewer.counted;
-            viewer.seen_any = true;
-            viewer.newest = frame;
-            acknowledge(viewer, frame);
+        const FrameReader::Message message = frames_of(viewer);
+        while (true) {
+            beast::error_code failure;
+            const std::size_t got = connection.socket.read_some(net::buffer(received_), failure);
+            if (failure == net::error::would_block) break;
+            if (failure) {
+                viewer.open = false;
+                return;
+            }
+            if (view) connection.reader.feed(received_.data(), got, message);
+            if (got < received_.size()) break;
         }
-        viewer.view_in.consume(viewer.view_in.size());
-        if (viewer.view_in.capacity() > kKeptBuffer) viewer.view_in.shrink_to_fit();
-        read_view(viewer);
+        read(viewer, connection, view);
     });
 }
 
-void ViewerCrowd::read_control(Viewer& viewer) {
-    viewer.control->async_read(viewer.control_in,
-                               [this, &viewer](beast::error_code error, std::size_t) {
-                                   if (error) {
-                                       viewer.open = false;
-                                       return;
-                                   }
-                                   viewer.control_in.consume(viewer.control_in.size());
-                                   read_control(viewer);
-                               });
+FrameReader::Message ViewerCrowd::frames_of(Viewer& viewer) {
+    return [this, &viewer](const std::uint8_t* first, std::size_t count) {
+        if (count < kFrameNumberAt + 4 || first[0] != kFrameMessage) return;
+        frame_arrived(viewer, first[kFrameNumberAt] | first[kFrameNumberAt + 1] << 8 |
+                                  first[kFrameNumberAt + 2] << 16 |
+                                  std::uint32_t(first[kFrameNumberAt + 3]) << 24);
+    };
 }
 
-void ViewerCrowd::acknowledge(Viewer& viewer, std::uint32_t frame) {
+void ViewerCrowd::frame_arrived(Viewer& viewer, std::uint32_t frame) {
+    if (counting_ && (!viewer.seen_any || frame != viewer.newest)) ++viewer.counted;
+    viewer.seen_any = true;
+    viewer.newest = frame;
     viewer.ack_due = frame;
     if (viewer.ack_writing) {
         viewer.ack_waiting = true;
@@ -161,16 +236,28 @@ void ViewerCrowd::acknowledge(Viewer& viewer, std::uint32_t frame) {
     write_ack(viewer);
 }
 
+// {"type":"ack","frame":N} as a client's text frame: masked, written whole.
 void ViewerCrowd::write_ack(Viewer& viewer) {
-    viewer.ack = R"({"type":"ack","frame":)" + std::to_string(viewer.ack_due) + "}";
+    const std::string text = R"({"type":"ack","frame":)" + std::to_string(viewer.ack_due) + "}";
+    mask_state_ ^= mask_state_ << 13;
+    mask_state_ ^= mask_state_ >> 17;
+    mask_state_ ^= mask_state_ << 5;
+    const std::uint8_t mask[kMaskBytes] = {
+        static_cast<std::uint8_t>(mask_state_), static_cast<std::uint8_t>(mask_state_ >> 8),
+        static_cast<std::uint8_t>(mask_state_ >> 16), static_cast<std::uint8_t>(mask_state_ >> 24)};
+    viewer.ack.assign({static_cast<std::uint8_t>(kFinBit | kTextFrame),
+                       static_cast<std::uint8_t>(kMaskBit | text.size())});
+    viewer.ack.insert(viewer.ack.end(), mask, mask + kMaskBytes);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        viewer.ack.push_back(static_cast<std::uint8_t>(text[i]) ^ mask[i % kMaskBytes]);
+    }
     viewer.ack_writing = true;
     viewer.ack_waiting = false;
-    viewer.view->text(true);
-    viewer.view->async_write(net::buffer(viewer.ack),
-                             [this, &viewer](beast::error_code error, std::size_t) {
-                                 viewer.ack_writing = false;
-                                 if (!error && viewer.ack_waiting) write_ack(viewer);
-                             });
+    net::async_write(viewer.view->socket, net::buffer(viewer.ack),
+                     [this, &viewer](beast::error_code error, std::size_t) {
+                         viewer.ack_writing = false;
+                         if (!error && viewer.ack_waiting) write_ack(viewer);
+                     });
 }
 
 }  // namespace bench_live

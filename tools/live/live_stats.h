@@ -24,7 +24,7 @@ struct LiveStats {
     std::atomic<std::uint64_t> frame_messages{0};
     std::atomic<std::uint64_t> frame_bytes{0};
     std::atomic<std::uint64_t> full_frame_bytes{0};   // the same frames sent whole, raw
-    std::atomic<std::uint64_t> frame_send_cpu_ns{0};  // choosing and encoding tiles
+    std::atomic<std::uint64_t> frame_send_cpu_ns{0};  // encoding the tiles sent
     std::atomic<std::uint64_t> frames_skipped{0};     // newer frames sent in their place
     std::atomic<std::uint64_t> sound_bytes{0};
     std::atomic<std::uint64_t> sound_chunks_dropped{0};

@@ -15,8 +15,9 @@ namespace {
 
 // Frames kept for /snapshot.png?frame=N.
 constexpr std::size_t kRecentFrames = 8;
-// Messages of the newest frame kept for pages at different points.
-constexpr std::size_t kCachedMessages = 4;
+// Messages of the newest frame kept for pages at different points: those
+// that keep up share one, those behind by one frame or more a few others.
+constexpr std::size_t kCachedMessages = 16;
 // After an accept fails (no file left for the connection), a pause before
 // the next, rather than a loop that spins.
 constexpr auto kAcceptRetry = std::chrono::milliseconds(100);
@@ -42,11 +43,20 @@ std::shared_ptr<const Bytes> ServerState::frame_message(const TileSet& tiles) {
     for (const CachedMessage& kept : cached) {
         if (kept.rectangles == rectangles) return kept.message;
     }
+    // Timed here alone: the clock is a system call, and a message found
+    // above costs next to nothing.
+    const std::uint64_t cpu_start = thread_cpu_ns();
     auto message =
         std::make_shared<const Bytes>(encode_frame(newest->canvas, newest->number, rectangles));
+    stats.frame_send_cpu_ns += thread_cpu_ns() - cpu_start;
     cached.push_front(CachedMessage{.rectangles = std::move(rectangles), .message = message});
     if (cached.size() > kCachedMessages) cached.pop_back();
     return message;
+}
+
+std::shared_ptr<const Bytes> ServerState::newest_message() {
+    if (!newest_changed_message) newest_changed_message = frame_message(newest_changed);
+    return newest_changed_message;
 }
 
 std::size_t ServerState::socket_capacity() const {
@@ -121,6 +131,8 @@ void ServerState::drain() {
     TileSet changed;
     if (exchange.frames.take(frame, changed)) {
         newest = frame;
+        newest_changed = changed;
+        newest_changed_message = nullptr;
         recent.push_back(frame);
         while (recent.size() > kRecentFrames) recent.pop_front();
         each_open(sockets_of(SocketKind::view),

@@ -147,6 +147,8 @@ struct ServerState {
     // The frame message for these tiles of the newest frame, made once
     // however many pages are at the same point.
     std::shared_ptr<const Bytes> frame_message(const TileSet& tiles);
+    // The message of the tiles the newest frame changed.
+    std::shared_ptr<const Bytes> newest_message();
 
     // Before the io_context, so it outlives the sessions that go with it.
     UnfinishedRequests unfinished;
@@ -180,6 +182,8 @@ struct ServerState {
     bool broadcast_waiting = false;  // newer ones wait for the timer
 
     std::shared_ptr<const Frame> newest;
+    TileSet newest_changed;                               // the tiles it changed
+    std::shared_ptr<const Bytes> newest_changed_message;  // made when first wanted
     std::deque<std::shared_ptr<const Frame>> recent;
     std::uint64_t sound_seen = 0;
 

@@ -99,6 +99,8 @@ void SocketSession::accept(http::request<http::string_body> request) {
     limits.idle_timeout = websocket::stream_base::none();
     limits.keep_alive_pings = false;
     ws_.set_option(limits);
+    // A message goes out whole, in one write, not cut into 4 KiB frames.
+    ws_.auto_fragment(false);
     keep_alive(beast::get_lowest_layer(ws_).socket());
     ws_.set_option(websocket::stream_base::decorator([](websocket::response_type& response) {
         response.set(http::field::server, "gaugeview");
@@ -139,9 +141,15 @@ void SocketSession::send(Outgoing outgoing) {
 
 // The view: the tiles changed in a newer frame.
 void SocketSession::frame_changed(const TileSet& changed) {
+    dirty_is_newest_ = false;
     if (dirty_.size() != changed.size()) {
         dirty_ = TileSet(server_->panel.size.width, server_->panel.size.height);
         dirty_.mark_all();
+    } else if (dirty_.empty()) {
+        // A page that keeps up wants just what the newest frame changed,
+        // the message every such page shares.
+        dirty_ = changed;
+        dirty_is_newest_ = true;
     } else {
         dirty_.add(changed);
     }
@@ -265,10 +273,11 @@ void SocketSession::send_frame() {
     if (closed_ || dirty_.empty() || in_flight_.size() >= kMaxFramesInFlight || !server_->newest) {
         return;
     }
-    const std::uint64_t cpu_start = thread_cpu_ns();
     const std::shared_ptr<const Frame>& frame = server_->newest;
     if (!in_flight_.empty() && frame->number == in_flight_.back()) return;
-    std::shared_ptr<const Bytes> message = server_->frame_message(dirty_);
+    std::shared_ptr<const Bytes> message =
+        dirty_is_newest_ ? server_->newest_message() : server_->frame_message(dirty_);
+    dirty_is_newest_ = false;
     if (sent_any_ && frame->number > last_sent_ + 1) server_->stats.frames_skipped++;
     dirty_.clear();
     in_flight_.push_back(frame->number);
@@ -279,7 +288,6 @@ void SocketSession::send_frame() {
     server_->stats.full_frame_bytes +=
         static_cast<std::uint64_t>(frame->canvas.width) * frame->canvas.height * kBytesPerSentPixel;
     send(Outgoing{.binary = std::move(message), .text = nullptr});
-    server_->stats.frame_send_cpu_ns += thread_cpu_ns() - cpu_start;
 }
 
 void SocketSession::write() {

@@ -85,6 +85,7 @@ class SocketSession : public std::enable_shared_from_this<SocketSession> {
     bool accepted_ = false;
     // The view.
     TileSet dirty_;
+    bool dirty_is_newest_ = false;  // dirty_ is the newest frame's changes alone
     std::deque<std::uint32_t> in_flight_;
     std::uint32_t last_sent_ = 0;
     bool sent_any_ = false;
