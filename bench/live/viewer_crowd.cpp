@@ -7,6 +7,8 @@
 #include <boost/beast/http.hpp>
 #include <chrono>
 
+#include "tools/live/view_encoding.h"
+
 namespace bench_live {
 namespace {
 
@@ -32,8 +34,7 @@ constexpr std::uint8_t kLengthBits = 0x7f;
 constexpr std::uint8_t kLength16 = 126;
 constexpr std::uint8_t kLength64 = 127;
 constexpr std::size_t kMaskBytes = 4;
-// The view's frame message: its kind, and where its number is.
-constexpr std::uint8_t kFrameMessage = 1;
+// Where a frame message holds its number (view_encoding.h).
 constexpr std::size_t kFrameNumberAt = 4;
 
 }  // namespace
@@ -217,7 +218,7 @@ void ViewerCrowd::read(Viewer& viewer, Connection& connection, bool view) {
 
 FrameReader::Message ViewerCrowd::frames_of(Viewer& viewer) {
     return [this, &viewer](const std::uint8_t* first, std::size_t count) {
-        if (count < kFrameNumberAt + 4 || first[0] != kFrameMessage) return;
+        if (count < kFrameNumberAt + 4 || first[0] != live::kFrameMessage) return;
         frame_arrived(viewer, first[kFrameNumberAt] | first[kFrameNumberAt + 1] << 8 |
                                   first[kFrameNumberAt + 2] << 16 |
                                   std::uint32_t(first[kFrameNumberAt + 3]) << 24);
