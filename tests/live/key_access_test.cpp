@@ -14,6 +14,7 @@
 #include "tests/live/raw_http.h"
 #include "tests/live/small_server.h"
 #include "tools/live/key_file.h"
+#include "tools/live/listen_address.h"
 
 namespace {
 
@@ -172,6 +173,31 @@ TEST(KeyedServer, TheKeyOutlivesARestartAndANewKeyLocksOldBrowsersOut) {
     SmallServer renewed(keyed_options(new_key, port));
     EXPECT_EQ(get(renewed, "/", cookie).status(), 403);
     EXPECT_EQ(get(renewed, "/", cookie_for(renewed, new_key)).status(), 200);
+}
+
+TEST(ListenAddress, OnlyThisMachinesOwnAddressIsKeylessAndTheNetworksAddressesComeFirst) {
+    EXPECT_TRUE(live::served_without_key(live::resolve_bind("localhost")));
+    EXPECT_TRUE(live::served_without_key(live::resolve_bind("127.0.0.1")));
+    EXPECT_TRUE(live::served_without_key(live::resolve_bind("::1")));
+    EXPECT_FALSE(live::served_without_key(live::resolve_bind("127.0.0.2")));
+    EXPECT_FALSE(live::served_without_key(live::resolve_bind("0.0.0.0")));
+    EXPECT_THROW(live::resolve_bind("no such name."), host::Error);
+
+    EXPECT_EQ(live::page_addresses(live::resolve_bind("127.0.0.2"), 8080),
+              std::vector<std::string>{"http://127.0.0.2:8080/"});
+    EXPECT_EQ(live::page_addresses(live::resolve_bind("::1"), 8080),
+              std::vector<std::string>{"http://[::1]:8080/"});
+    // Every IPv4 address of the machine, the loopback one (always up) last:
+    // the QR code shows the first, one another machine can open.
+    const std::vector<std::string> every =
+        live::page_addresses(live::resolve_bind("0.0.0.0"), 8080);
+    ASSERT_FALSE(every.empty());
+    EXPECT_EQ(every.back(), "http://127.0.0.1:8080/");
+    for (const std::string& address : every) {
+        EXPECT_TRUE(address.starts_with("http://")) << address;
+        EXPECT_TRUE(address.ends_with(":8080/")) << address;
+        EXPECT_EQ(address.find('['), std::string::npos) << address;
+    }
 }
 
 }  // namespace
