@@ -35,10 +35,11 @@ constexpr std::size_t kMaxQueuedReplyBytes = 64 * 1024;
 
 // A page gone without a word (its machine off, its network gone) is found
 // by the kernel: probes after this long without traffic, this often, this
-// many unanswered.
+// many unanswered; and data sent it unacknowledged this long.
 constexpr int kKeepAliveIdleSeconds = 60;
 constexpr int kKeepAliveIntervalSeconds = 10;
 constexpr int kKeepAliveProbes = 6;
+constexpr unsigned kUnacknowledgedMilliseconds = 120000;
 
 void keep_alive(tcp::socket& socket) {
     beast::error_code ignored;
@@ -47,6 +48,8 @@ void keep_alive(tcp::socket& socket) {
     setsockopt(native, IPPROTO_TCP, TCP_KEEPIDLE, &kKeepAliveIdleSeconds, sizeof(int));
     setsockopt(native, IPPROTO_TCP, TCP_KEEPINTVL, &kKeepAliveIntervalSeconds, sizeof(int));
     setsockopt(native, IPPROTO_TCP, TCP_KEEPCNT, &kKeepAliveProbes, sizeof(int));
+    setsockopt(native, IPPROTO_TCP, TCP_USER_TIMEOUT, &kUnacknowledgedMilliseconds,
+               sizeof(unsigned));
 }
 
 // A frame message with every tile, raw.
