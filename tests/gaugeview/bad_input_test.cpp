@@ -551,7 +551,7 @@ const BadInput kBadInputs[] = {
     {"ServeNotAnAddress",
      {"serve", "--bind", "not an address", "--port", "0"},
      1,
-     "gaugeview: cannot listen on not an address:0: not an address"},
+     "gaugeview: cannot listen on not an address: no such address or name"},
     {"ServeMissingScenario",
      {"serve", "--scenario", "no_such_scenario", "--port", "0"},
      1,

@@ -1,10 +1,15 @@
 // gaugeview serve [PANEL.cfg | MODULE...] [--port N] [--bind ADDR] [--set ...]...
 //                 [--scenario FILE|NAME [--loop]] [--night] [--window N]
+//                 [--key-file FILE] [--new-key]
 //                 [--feed flightgear[:PORT] [--feed-bind ADDR [--feed-from ADDR]]
 //                  [--feed-record FILE] | --feed-file FILE [--loop]]
 //                 [--feed-map FILE] [--feed-protocol FILE]
 // The panel live in a browser page: tools/live/ holds the simulation, the
-// server, the protocol and the page; tools/feed/ the flight feed.
+// server, the protocol and the page; tools/feed/ the flight feed. Bound
+// beyond this machine it prints each address with its key, and a QR code
+// of the first in a terminal.
+#include <unistd.h>
+
 #include <cctype>
 #include <charconv>
 #include <cstdio>
@@ -16,6 +21,7 @@
 #include "tools/live/feed_listener.h"
 #include "tools/live/serve_panel.h"
 #include "tools/live/server_options.h"
+#include "tools/live/terminal_qr.h"
 
 namespace gaugeview {
 namespace {
@@ -30,6 +36,8 @@ struct ServeCommandOptions {
         .night = false,
         .bind = live::kDefaultBind,
         .port = live::kDefaultPort,
+        .key_file = {},
+        .new_key = false,
         .feed = {.listen = false,
                  .where = {},
                  .replay = {},
@@ -85,16 +93,31 @@ void check_feed_options(ServeCommandOptions& options) {
     }
 }
 
+// The addresses, the first with a QR code when a key is wanted: the only
+// place the key is ever shown.
+void announce(const live::Announcement& where) {
+    std::printf("gaugeview: serving the panel at %s (Ctrl-C stops)\n", where.addresses[0].c_str());
+    for (std::size_t i = 1; i < where.addresses.size(); ++i) {
+        std::printf("gaugeview: also at %s\n", where.addresses[i].c_str());
+    }
+    if (where.keyed) {
+        if (isatty(STDOUT_FILENO))
+            std::fputs(live::terminal_qr(where.addresses[0]).c_str(), stdout);
+        std::printf(
+            "gaugeview: a browser that opens an address with its key stays let in; the key is "
+            "kept in %s (--new-key replaces it)\n",
+            where.key_file.c_str());
+    }
+    if (where.feed) {
+        std::printf("gaugeview: listening for FlightGear's packets at %s\n", where.feed->c_str());
+    }
+    std::fflush(stdout);
+}
+
 void run_serve(ServeCommandOptions options) {
     apply_settings(options.settings);
     choose_panel(options.panel, options.serve.panel);
-    live::serve_panel(
-        options.serve,
-        [](const std::string& line) {
-            std::printf("gaugeview: %s\n", line.c_str());
-            std::fflush(stdout);
-        },
-        warn);
+    live::serve_panel(options.serve, announce, warn);
 }
 
 }  // namespace
@@ -109,7 +132,12 @@ Runner add_serve_command(CLI::App& app) {
     command->add_option("--port", options->serve.port, "The port to listen on (8080; 0: any free)")
         ->check(CLI::Range(0, 65535));
     command->add_option("--bind", options->serve.bind,
-                        "The address to listen on (127.0.0.1: this machine only)");
+                        "The address or name to listen on (127.0.0.1: this machine only; any "
+                        "other, 0.0.0.0 for every network, wants the key)");
+    command->add_option("--key-file", options->serve.key_file,
+                        "Where the key is kept (default ~/.config/gaugeview/key)");
+    command->add_flag("--new-key", options->serve.new_key,
+                      "Make a new key, so browsers let in before must open the new address");
     command->add_option("--set", options->settings,
                         "Set a variable before the gauges start: TOKEN=VALUE or NAME=VALUE");
     command->add_option("--scenario", options->serve.scenario,

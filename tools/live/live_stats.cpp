@@ -41,6 +41,7 @@ std::string LiveStats::json() const {
         {"connections_total", connections_total.load()},
         {"websockets", websockets.load()},
         {"queued_bytes", queued_bytes.load()},
+        {"socket_queue_peak", socket_queue_peak.load()},
     };
     return stats.dump();
 }

@@ -33,7 +33,7 @@ struct LiveStats {
     std::atomic<std::uint64_t> frame_messages{0};
     std::atomic<std::uint64_t> frame_bytes{0};
     std::atomic<std::uint64_t> full_frame_bytes{0};   // the same frames sent whole, raw
-    std::atomic<std::uint64_t> frame_send_cpu_ns{0};  // choosing and encoding tiles
+    std::atomic<std::uint64_t> frame_send_cpu_ns{0};  // encoding the tiles sent
     std::atomic<std::uint64_t> frames_skipped{0};     // newer frames sent in their place
     std::atomic<std::uint64_t> frame_encodings{0};    // frame messages made, each sent to any
                                                       // screens at the same point of one view
@@ -46,8 +46,9 @@ struct LiveStats {
     std::atomic<std::uint64_t> refused_connections{0};
     std::atomic<std::uint64_t> connections{0};  // open now
     std::atomic<std::uint64_t> connections_total{0};
-    std::atomic<std::uint64_t> websockets{0};    // open now, of the connections
-    std::atomic<std::uint64_t> queued_bytes{0};  // written to sockets, not yet taken
+    std::atomic<std::uint64_t> websockets{0};         // open now, of the connections
+    std::atomic<std::uint64_t> queued_bytes{0};       // written to sockets, not yet taken
+    std::atomic<std::uint64_t> socket_queue_peak{0};  // the most one socket has held
 
     std::string json() const;
 };

@@ -6,7 +6,35 @@
 
 namespace live {
 
-bool host_allowed(std::string_view host, unsigned short port) {
+namespace {
+
+constexpr std::size_t kLongestName = 253;
+constexpr std::size_t kLongestLabel = 63;
+
+bool name_character(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-';
+}
+
+}  // namespace
+
+bool valid_host_name(std::string_view name) {
+    if (name.empty() || name.size() > kLongestName) return false;
+    while (true) {
+        const auto dot = name.find('.');
+        const std::string_view label = name.substr(0, dot);
+        if (label.empty() || label.size() > kLongestLabel || label.front() == '-' ||
+            label.back() == '-') {
+            return false;
+        }
+        for (const char c : label) {
+            if (!name_character(c)) return false;
+        }
+        if (dot == std::string_view::npos) return true;
+        name.remove_prefix(dot + 1);
+    }
+}
+
+bool host_allowed(std::string_view host, unsigned short port, HostNames names) {
     std::string_view name = host;
     std::string_view port_text;
     if (!host.empty() && host.front() == '[') {
@@ -38,7 +66,8 @@ bool host_allowed(std::string_view host, unsigned short port) {
     if (name == "localhost") return true;
     boost::system::error_code error;
     boost::asio::ip::make_address(std::string(name), error);
-    return !error;
+    if (!error) return true;
+    return names == HostNames::allowed && valid_host_name(name) && host.front() != '[';
 }
 
 bool origin_allowed(std::string_view origin, std::string_view host) {

@@ -10,6 +10,9 @@
 #include "tools/feed/feed_recording.h"
 #include "tools/feed/flight_feed.h"
 #include "tools/feed/recording_replay.h"
+#include "tools/live/key_file.h"
+#include "tools/live/listen_address.h"
+#include "tools/live/open_file_limit.h"
 #include "tools/live/server.h"
 #include "tools/live/simulation.h"
 #include "tools/run/example_scenarios.h"
@@ -42,9 +45,7 @@ std::unique_ptr<ServedFeed> open_feed(const ServeFeedOptions& options, bool loop
     served->protocol = feed::read_generic_protocol(options.protocol);
     served->mapping = feed::read_feed_mapping(options.mapping, served->protocol);
     if (options.listen) {
-        auto inbox = std::make_unique<feed::FeedInbox>(std::string(feed::kFlightGear) + " at " +
-                                                       options.where.bind + ":" +
-                                                       std::to_string(options.where.port));
+        auto inbox = std::make_unique<feed::FeedInbox>(feed::kFlightGear);
         if (!options.record.empty()) {
             served->recording = std::make_unique<feed::RecordingWriter>(
                 options.record, served->protocol, host::kFeedRecordingFile.max_bytes);
@@ -64,10 +65,24 @@ std::unique_ptr<ServedFeed> open_feed(const ServeFeedOptions& options, bool loop
 }  // namespace
 
 void serve_panel(const ServeOptions& options,
-                 const std::function<void(const std::string&)>& announce,
+                 const std::function<void(const Announcement&)>& announce,
                  const std::function<void(const std::string&)>& warn) {
     // The feed goes after the simulation's thread has stopped.
     const std::unique_ptr<ServedFeed> served = open_feed(options.feed, options.loop, warn);
+    const bool keyed = !served_without_key(resolve_bind(options.bind));
+    const std::filesystem::path key_file =
+        options.key_file.empty() && keyed ? default_key_file() : options.key_file;
+    if (!keyed && (options.new_key || !options.key_file.empty())) {
+        warn("no key is needed on " + options.bind + ": --key-file and --new-key are for " +
+             "other addresses");
+    }
+    ServerOptions server_options{
+        .bind = options.bind, .port = options.port, .key = {}, .stop_on_signals = true};
+    if (keyed) server_options.key = load_or_make_key(key_file, options.new_key);
+    const ConnectionRoom room = room_for_connections(server_options.max_connections);
+    if (room.warning) warn(*room.warning);
+    server_options.max_connections = room.connections;
+
     Exchange exchange;
     LiveStats stats;
     Simulation simulation(run::open_panel(options.panel), exchange, stats,
@@ -81,17 +96,15 @@ void serve_panel(const ServeOptions& options,
         start.play = true;
     }
     if (served) start.feed = served->flight.get();
-    ServerOptions server_options{.bind = options.bind,
-                                 .port = options.port,
-                                 .max_connections = kMaxConnections,
-                                 .stop_on_signals = true};
     Server server(exchange, stats, simulation.facts(), simulation.description(),
                   run::example_scenarios(), server_options);
     simulation.start(std::move(start));
-    announce("serving the panel at " + server.url() + " (Ctrl-C stops)");
-    if (served && served->listener) {
-        announce("listening for FlightGear's packets at udp://" + served->listener->where());
-    }
+    Announcement announcement{.addresses = server.page_urls(),
+                              .keyed = keyed,
+                              .key_file = keyed ? key_file : std::filesystem::path(),
+                              .feed = {}};
+    if (served && served->listener) announcement.feed = "udp://" + served->listener->where();
+    announce(announcement);
     server.run();
     simulation.stop();
 }

@@ -1,11 +1,16 @@
 // `gaugeview serve`: a panel (a configuration's window, or bare modules side
 // by side) run live and served to browser pages until stopped, driven by
 // its page, a scenario, and a flight feed: FlightGear's packets as they
-// arrive, or a recording of them replayed.
+// arrive, or a recording of them replayed. On an address other than
+// 127.0.0.1 or ::1 it wants a key (key_file.h), and the addresses it
+// announces carry it.
 #pragma once
 
+#include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "tools/live/feed_listener.h"
 #include "tools/run/panel_opening.h"
@@ -28,16 +33,25 @@ struct ServeOptions {
     bool night = false;
     std::string bind;
     unsigned short port = 0;
+    std::filesystem::path key_file;  // empty: key_file.h's default
+    bool new_key = false;            // replace the key kept there
     ServeFeedOptions feed;
 };
 
-// Runs until SIGINT or SIGTERM. `announce` is given a line to tell the user
-// once the server listens ("serving the panel at http://127.0.0.1:8080/
-// (Ctrl-C stops)", and where the feed listens), `warn` each warning.
-// Throws host::Error for what cannot be served. A feed recording is closed
-// as it stops, keeping what arrived.
+// Where the pages are, once the server listens, and where the feed listens.
+struct Announcement {
+    std::vector<std::string> addresses;  // each with ?key= when a key is wanted
+    bool keyed = false;
+    std::filesystem::path key_file;  // where the key is kept, when keyed
+    std::optional<std::string> feed;  // "udp://127.0.0.1:5500", for a live feed
+};
+
+// Runs until SIGINT or SIGTERM. `announce` is told where the pages are once
+// the server listens, `warn` each warning. Throws host::Error for what
+// cannot be served. A feed recording is closed as it stops, keeping what
+// arrived.
 void serve_panel(const ServeOptions& options,
-                 const std::function<void(const std::string&)>& announce,
+                 const std::function<void(const Announcement&)>& announce,
                  const std::function<void(const std::string&)>& warn);
 
 }  // namespace live

@@ -5,6 +5,7 @@
 
 #include "host/host_error.h"
 #include "tools/live/http_session.h"
+#include "tools/live/listen_address.h"
 #include "tools/live/server_state.h"
 #include "tools/live/socket_session.h"
 #include "tools/live/view_encoding.h"
@@ -15,22 +16,75 @@ namespace {
 
 // Frames kept for /snapshot.png?frame=N.
 constexpr std::size_t kRecentFrames = 8;
+// Messages of the newest frame kept for pages at different points: those
+// that keep up share one, those behind by one frame or more a few others.
+constexpr std::size_t kCachedMessages = 16;
+// After an accept fails (no file left for the connection), a pause before
+// the next, rather than a loop that spins.
+constexpr auto kAcceptRetry = std::chrono::milliseconds(100);
+// The values and state go to the pages at most this often: the numbers a
+// page shows need no more, and each is a message to every page.
+constexpr auto kBroadcastInterval = std::chrono::milliseconds(100);
+
+// Calls `act` on each open socket of a kind. Nothing it does removes a
+// socket from the list at once (that waits for a completion).
+template <typename Act>
+void each_open(SocketList& list, Act act) {
+    for (const auto& [id, weak] : list) {
+        if (auto session = weak.lock(); session && !session->closed()) act(*session);
+    }
+}
 
 }  // namespace
 
-std::shared_ptr<const Bytes> ServerState::frame_message(ViewFeed& feed, const TileSet& tiles) {
+std::shared_ptr<const Bytes> ServerState::frame_message(ViewFeed& fed, const TileSet& tiles) {
     std::vector<TileRect> rectangles = tiles.rectangles();
-    CachedMessage& cached = feed.cached;
-    const Frame& newest = *feed.newest;
-    if (cached.message && cached.frame == newest.number && cached.rectangles == rectangles) {
-        return cached.message;
+    const Frame& newest = *fed.newest;
+    if (fed.cached_frame != newest.number) fed.cached.clear();
+    fed.cached_frame = newest.number;
+    for (const CachedMessage& kept : fed.cached) {
+        if (kept.rectangles == rectangles) return kept.message;
     }
+    // Timed here alone: the clock is a system call, and a message found
+    // above costs next to nothing.
+    const std::uint64_t cpu_start = thread_cpu_ns();
     stats.frame_encodings++;
-    cached.frame = newest.number;
-    cached.message =
+    auto message =
         std::make_shared<const Bytes>(encode_frame(newest.canvas, newest.number, rectangles));
-    cached.rectangles = std::move(rectangles);
-    return cached.message;
+    stats.frame_send_cpu_ns += thread_cpu_ns() - cpu_start;
+    fed.cached.push_front(CachedMessage{.rectangles = std::move(rectangles), .message = message});
+    if (fed.cached.size() > kCachedMessages) fed.cached.pop_back();
+    return message;
+}
+
+std::shared_ptr<const Bytes> ServerState::newest_message(ViewFeed& feed) {
+    if (!feed.newest_changed_message) {
+        feed.newest_changed_message = frame_message(feed, feed.newest_changed);
+    }
+    return feed.newest_changed_message;
+}
+
+std::size_t ServerState::socket_capacity() const {
+    return options.max_connections > options.kept_for_requests
+               ? options.max_connections - options.kept_for_requests
+               : options.max_connections / 2;
+}
+
+std::size_t ServerState::viewers() const {
+    std::size_t count = 0;
+    for (const auto& [id, weak] : sockets_of(SocketKind::view)) {
+        const auto session = weak.lock();
+        if (session && !session->closed()) ++count;
+    }
+    return count;
+}
+
+bool ServerState::full_for(std::size_t wanted) const {
+    return stats.websockets.load() + wanted > socket_capacity();
+}
+
+std::string ServerState::full_message() const {
+    return "the panel has " + std::to_string(viewers()) + " viewers, the most it takes";
 }
 
 ServerState::ViewFeed* ServerState::feed(ViewId view) {
@@ -56,29 +110,42 @@ std::optional<ViewGrant> ServerState::join_view(const ViewRequest& request, std:
 }
 
 void ServerState::listen() {
-    boost::system::error_code error;
-    const net::ip::address address = net::ip::make_address(options.bind, error);
+    const net::ip::address address = resolve_bind(options.bind);
     const std::string where = options.bind + ":" + std::to_string(options.port);
-    if (error) throw host::Error("cannot listen on " + where + ": not an address");
+    if (!served_without_key(address) && !keyed()) {
+        throw host::Error("cannot listen on " + where +
+                          " without a key: only 127.0.0.1 and ::1 "
+                          "are served without one");
+    }
+    boost::system::error_code error;
     const tcp::endpoint endpoint(address, options.port);
     acceptor.open(endpoint.protocol(), error);
     if (!error) acceptor.set_option(net::socket_base::reuse_address(true), error);
     if (!error) acceptor.bind(endpoint, error);
     if (!error) acceptor.listen(net::socket_base::max_listen_connections, error);
     if (error) throw host::Error("cannot listen on " + where + ": " + error.message());
+    local = acceptor.local_endpoint();
 }
 
 void ServerState::accept() {
     acceptor.async_accept([this](beast::error_code error, tcp::socket socket) {
-        if (stopping) return;
-        if (!error) {
-            if (stats.connections.load() >= options.max_connections) {
-                stats.refused_connections++;
-                beast::error_code ignored;
-                socket.close(ignored);
-            } else {
-                serve_http(std::move(socket), this);
-            }
+        if (stopping || error == net::error::operation_aborted) return;
+        if (error) {
+            accept_retry.expires_after(kAcceptRetry);
+            accept_retry.async_wait([this](beast::error_code waited) {
+                if (!waited && !stopping) accept();
+            });
+            return;
+        }
+        beast::error_code ignored;
+        const tcp::endpoint peer = socket.remote_endpoint(ignored);
+        UnfinishedSlot slot(unfinished, peer.address());
+        // Too many in all, or too many from one address saying nothing yet.
+        if (ignored || stats.connections.load() >= options.max_connections || !slot.take()) {
+            stats.refused_connections++;
+            socket.close(ignored);
+        } else {
+            serve_http(std::move(socket), this, std::move(slot));
         }
         accept();
     });
@@ -87,11 +154,6 @@ void ServerState::accept() {
 void ServerState::drain() {
     wake_pending = false;
     if (stopping) return;
-    std::vector<std::shared_ptr<SocketSession>> live;
-    for (const auto& [id, weak] : sockets) {
-        if (auto session = weak.lock(); session && !session->closed()) live.push_back(session);
-    }
-
     for (auto found = feeds.begin(); found != feeds.end();) {
         // A view no screen shows any more goes.
         if (found->first != kPanelView && !exchange.views.drawn(found->first)) {
@@ -105,28 +167,50 @@ void ServerState::drain() {
         TileSet changed;
         if (!fed.board->take(frame, changed)) continue;
         fed.newest = frame;
+        fed.newest_changed = changed;
+        fed.newest_changed_message = nullptr;
         if (view == kPanelView) {
             recent.push_back(frame);
             while (recent.size() > kRecentFrames) recent.pop_front();
         }
-        for (const auto& session : live) {
-            if (session->kind() == SocketKind::view && session->view() == view) {
-                session->frame_changed(changed);
-            }
-        }
+        each_open(sockets_of(SocketKind::view), [&](SocketSession& session) {
+            if (session.view() == view) session.frame_changed(changed);
+        });
     }
+    SocketList& controls = sockets_of(SocketKind::control);
     for (Outbound& reply : exchange.replies.take_all()) {
-        const auto found = sockets.find(reply.client);
-        if (found == sockets.end()) continue;
+        const auto found = controls.find(reply.client);
+        if (found == controls.end()) continue;
         if (auto session = found->second.lock()) session->send_text(std::move(reply.text));
     }
+    broadcast();
     const std::vector<SoundChunk> chunks = exchange.sound.after(sound_seen);
-    for (const auto& session : live) {
-        if (session->kind() == SocketKind::control) session->offer_broadcasts();
-        if (session->kind() == SocketKind::audio) {
-            for (const SoundChunk& chunk : chunks) session->sound(chunk.message);
-        }
+    if (!chunks.empty()) {
+        each_open(sockets_of(SocketKind::audio), [&](SocketSession& session) {
+            for (const SoundChunk& chunk : chunks) session.sound(chunk.message);
+        });
     }
+}
+
+void ServerState::broadcast() {
+    const bool values_newer = exchange.values.newer_than(values_offered).has_value();
+    const bool state_newer = exchange.state.newer_than(state_offered).has_value();
+    if (!values_newer && !state_newer && !broadcast_waiting) return;
+    const auto now = std::chrono::steady_clock::now();
+    if (now < next_broadcast) {
+        if (!broadcast_waiting) {
+            broadcast_waiting = true;
+            broadcast_timer.expires_at(next_broadcast);
+            broadcast_timer.async_wait([this](beast::error_code error) {
+                if (!error && !stopping) broadcast();
+            });
+        }
+        return;
+    }
+    broadcast_waiting = false;
+    next_broadcast = now + kBroadcastInterval;
+    each_open(sockets_of(SocketKind::control),
+              [](SocketSession& session) { session.offer_broadcasts(); });
 }
 
 void ServerState::close_all() {
@@ -134,10 +218,14 @@ void ServerState::close_all() {
     beast::error_code ignored;
     acceptor.close(ignored);
     signals.cancel(ignored);
-    for (const auto& [id, weak] : sockets) {
-        if (auto session = weak.lock()) session->close();
+    accept_retry.cancel();
+    broadcast_timer.cancel();
+    for (SocketList& list : sockets) {
+        for (const auto& [id, weak] : list) {
+            if (auto session = weak.lock()) session->close();
+        }
+        list.clear();
     }
-    sockets.clear();
     io.stop();
 }
 
@@ -168,14 +256,19 @@ Server::~Server() {
 }
 
 unsigned short Server::port() const {
-    return state_->acceptor.local_endpoint().port();
+    return state_->local.port();
 }
 
 std::string Server::url() const {
-    const net::ip::address address = state_->acceptor.local_endpoint().address();
-    const std::string host =
-        address.is_v6() ? "[" + address.to_string() + "]" : address.to_string();
-    return "http://" + host + ":" + std::to_string(port()) + "/";
+    return page_address(state_->local.address(), port());
+}
+
+std::vector<std::string> Server::page_urls() const {
+    std::vector<std::string> urls = page_addresses(state_->local.address(), port());
+    if (state_->keyed()) {
+        for (std::string& url : urls) url += "?key=" + *state_->options.key;
+    }
+    return urls;
 }
 
 void Server::run() {

@@ -1,6 +1,13 @@
 #include "tools/live/socket_session.h"
 
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+
+#include <algorithm>
+
 #include "tools/live/live_stats.h"
+#include "tools/live/simulation.h"
 #include "tools/live/view_encoding.h"
 #include "tools/live/view_layout.h"
 #include "tools/live/view_request.h"
@@ -24,8 +31,55 @@ constexpr std::size_t kBroadcastQueueBytes = 64 * 1024;
 // Sound waiting beyond this many chunks (about a third of a second) is let
 // go, oldest first.
 constexpr std::size_t kMaxQueuedSoundChunks = 16;
+// The view and audio sockets answer only bad messages; a page that keeps
+// sending them and reads none is let go once this much of them waits.
+constexpr std::size_t kMaxQueuedReplyBytes = 64 * 1024;
+
+// A page gone without a word (its machine off, its network gone) is found
+// by the kernel: probes after this long without traffic, this often, this
+// many unanswered; and data sent it unacknowledged this long.
+constexpr int kKeepAliveIdleSeconds = 60;
+constexpr int kKeepAliveIntervalSeconds = 10;
+constexpr int kKeepAliveProbes = 6;
+constexpr unsigned kUnacknowledgedMilliseconds = 120000;
+
+void keep_alive(tcp::socket& socket) {
+    beast::error_code ignored;
+    socket.set_option(net::socket_base::keep_alive(true), ignored);
+    const int native = socket.native_handle();
+    setsockopt(native, IPPROTO_TCP, TCP_KEEPIDLE, &kKeepAliveIdleSeconds, sizeof(int));
+    setsockopt(native, IPPROTO_TCP, TCP_KEEPINTVL, &kKeepAliveIntervalSeconds, sizeof(int));
+    setsockopt(native, IPPROTO_TCP, TCP_KEEPCNT, &kKeepAliveProbes, sizeof(int));
+    setsockopt(native, IPPROTO_TCP, TCP_USER_TIMEOUT, &kUnacknowledgedMilliseconds,
+               sizeof(unsigned));
+}
+
+// A frame message with every tile, raw.
+std::size_t largest_frame_message(const host::Size& panel) {
+    const std::size_t columns = (panel.width + kTileSize - 1) / kTileSize;
+    const std::size_t rows = (panel.height + kTileSize - 1) / kTileSize;
+    return kFrameHeaderBytes + kRectangleBytes * columns * rows +
+           kBytesPerSentPixel * static_cast<std::size_t>(panel.width) * panel.height;
+}
+
+std::size_t sound_message_bytes() {
+    return kSoundHeaderBytes + sizeof(std::int16_t) * kSoundFormat.channels *
+                                   static_cast<std::size_t>(kSoundFormat.chunk_frames);
+}
 
 }  // namespace
+
+std::size_t queue_bound(SocketKind kind, const host::Size& panel) {
+    switch (kind) {
+        case SocketKind::view:
+            return kMaxFramesInFlight * largest_frame_message(panel) + kMaxQueuedReplyBytes;
+        case SocketKind::audio:
+            return kMaxQueuedSoundChunks * sound_message_bytes() + kMaxQueuedReplyBytes;
+        case SocketKind::control:
+            break;
+    }
+    return kMaxControlQueueBytes;
+}
 
 SocketSession::SocketSession(tcp::socket&& socket, ServerState* server, SocketKind kind,
                              ConnectionSlot slot, std::string view_query)
@@ -34,7 +88,8 @@ SocketSession::SocketSession(tcp::socket&& socket, ServerState* server, SocketKi
       kind_(kind),
       slot_(std::move(slot)),
       id_(server_->next_client++),
-      view_query_(std::move(view_query)) {}
+      view_query_(std::move(view_query)),
+      queue_bound_(queue_bound(kind, server->panel.size)) {}
 
 SocketSession::~SocketSession() {
     server_->stats.queued_bytes -= queued_bytes_;
@@ -43,7 +98,17 @@ SocketSession::~SocketSession() {
 }
 
 void SocketSession::accept(http::request<http::string_body> request) {
-    ws_.set_option(websocket::stream_base::timeout::suggested(beast::role_type::server));
+    // The handshake has Beast's time limit; once open, a socket keeps no
+    // timer (one reset at every message costs more than all else a message
+    // does): the kernel's keepalive finds a page that went without a word.
+    websocket::stream_base::timeout limits =
+        websocket::stream_base::timeout::suggested(beast::role_type::server);
+    limits.idle_timeout = websocket::stream_base::none();
+    limits.keep_alive_pings = false;
+    ws_.set_option(limits);
+    // A message goes out whole, in one write, not cut into 4 KiB frames.
+    ws_.auto_fragment(false);
+    keep_alive(beast::get_lowest_layer(ws_).socket());
     ws_.set_option(websocket::stream_base::decorator([](websocket::response_type& response) {
         response.set(http::field::server, "gaugeview");
     }));
@@ -52,7 +117,7 @@ void SocketSession::accept(http::request<http::string_body> request) {
         if (error) return;
         self->accepted_ = true;
         self->server_->stats.websockets++;
-        self->server_->sockets[self->id_] = self;
+        self->server_->sockets_of(self->kind_)[self->id_] = self;
         self->opened();
         self->read();
     });
@@ -63,22 +128,35 @@ void SocketSession::send_text(std::string text) {
 }
 void SocketSession::send(Outgoing outgoing) {
     if (closed_) return;
-    queued_bytes_ += outgoing.size();
-    server_->stats.queued_bytes += outgoing.size();
-    queue_.push_back(std::move(outgoing));
-    if (kind_ == SocketKind::control && queued_bytes_ > kMaxControlQueueBytes) {
+    const std::size_t size = outgoing.size();
+    const bool reply = kind_ != SocketKind::control && outgoing.text;
+    if (queued_bytes_ + size > queue_bound_ ||
+        (reply && reply_bytes_ + size > kMaxQueuedReplyBytes)) {
         // The page stopped reading: let it go rather than hold more.
         close();
         return;
     }
+    if (reply) reply_bytes_ += size;
+    queued_bytes_ += size;
+    server_->stats.queued_bytes += size;
+    if (queued_bytes_ > server_->stats.socket_queue_peak.load()) {
+        server_->stats.socket_queue_peak = queued_bytes_;
+    }
+    queue_.push_back(std::move(outgoing));
     if (!writing_) write();
 }
 
 // The view: the tiles changed in a newer frame.
 void SocketSession::frame_changed(const TileSet& changed) {
+    dirty_is_newest_ = false;
     if (dirty_.size() != changed.size()) {
         dirty_ = TileSet(view_size_.width, view_size_.height);
         dirty_.mark_all();
+    } else if (dirty_.empty()) {
+        // A page that keeps up wants just what the newest frame changed,
+        // the message every such page shares.
+        dirty_ = changed;
+        dirty_is_newest_ = true;
     } else {
         dirty_.add(changed);
     }
@@ -99,16 +177,22 @@ void SocketSession::offer_broadcasts() {
 // The audio socket: a chunk of the mix.
 void SocketSession::sound(std::shared_ptr<const Bytes> chunk) {
     if (closed_) return;
-    // Drop the oldest chunks that are not being written.
-    while (queue_.size() >= kMaxQueuedSoundChunks && queue_.size() > 1) {
-        const auto oldest = queue_.begin() + (writing_ ? 1 : 0);
-        queued_bytes_ -= oldest->size();
-        server_->stats.queued_bytes -= oldest->size();
-        queue_.erase(oldest);
-        server_->stats.sound_chunks_dropped++;
-    }
+    const auto chunks_waiting = std::count_if(queue_.begin(), queue_.end(),
+                                              [](const Outgoing& item) { return item.binary; });
+    if (static_cast<std::size_t>(chunks_waiting) >= kMaxQueuedSoundChunks) drop_oldest_sound();
     server_->stats.sound_bytes += chunk->size();
     send(Outgoing{.binary = std::move(chunk), .text = nullptr});
+}
+
+// The oldest chunk not being written; error replies waiting stay.
+void SocketSession::drop_oldest_sound() {
+    const auto oldest = std::find_if(queue_.begin() + (writing_ ? 1 : 0), queue_.end(),
+                                     [](const Outgoing& item) { return item.binary; });
+    if (oldest == queue_.end()) return;
+    queued_bytes_ -= oldest->size();
+    server_->stats.queued_bytes -= oldest->size();
+    queue_.erase(oldest);
+    server_->stats.sound_chunks_dropped++;
 }
 
 void SocketSession::close() {
@@ -157,6 +241,7 @@ bool SocketSession::join_view() {
     view_ = grant->id;
     const ViewLayout layout = lay_out_view(server_->panel, grant->drawn);
     view_size_ = layout.canvas;
+    queue_bound_ = queue_bound(SocketKind::view, view_size_);
     send_text(encode_view(ViewDescription{.id = view_,
                                           .drawn = grant->drawn,
                                           .asked = *asked,
@@ -170,7 +255,7 @@ void SocketSession::read() {
     ws_.async_read(buffer_, [self = shared_from_this()](beast::error_code error, std::size_t) {
         if (error) {
             self->closed_ = true;
-            self->server_->sockets.erase(self->id_);
+            self->server_->sockets_of(self->kind_).erase(self->id_);
             return;
         }
         const bool binary = self->ws_.got_binary();
@@ -225,10 +310,11 @@ void SocketSession::send_frame() {
         !feed->newest) {
         return;
     }
-    const std::uint64_t cpu_start = thread_cpu_ns();
     const std::shared_ptr<const Frame> frame = feed->newest;
     if (!in_flight_.empty() && frame->number == in_flight_.back()) return;
-    std::shared_ptr<const Bytes> message = server_->frame_message(*feed, dirty_);
+    std::shared_ptr<const Bytes> message =
+        dirty_is_newest_ ? server_->newest_message(*feed) : server_->frame_message(*feed, dirty_);
+    dirty_is_newest_ = false;
     if (sent_any_ && frame->number > last_sent_ + 1) server_->stats.frames_skipped++;
     dirty_.clear();
     in_flight_.push_back(frame->number);
@@ -239,7 +325,6 @@ void SocketSession::send_frame() {
     server_->stats.full_frame_bytes +=
         static_cast<std::uint64_t>(frame->canvas.width) * frame->canvas.height * kBytesPerSentPixel;
     send(Outgoing{.binary = std::move(message), .text = nullptr});
-    server_->stats.frame_send_cpu_ns += thread_cpu_ns() - cpu_start;
 }
 
 void SocketSession::write() {
@@ -257,12 +342,13 @@ void SocketSession::written(beast::error_code error) {
     writing_ = false;
     if (error) {
         closed_ = true;
-        server_->sockets.erase(id_);
+        server_->sockets_of(kind_).erase(id_);
         return;
     }
     const std::size_t size = queue_.front().size();
     queued_bytes_ -= size;
     server_->stats.queued_bytes -= size;
+    if (kind_ != SocketKind::control && queue_.front().text) reply_bytes_ -= size;
     if (kind_ == SocketKind::control) server_->stats.control_bytes += size;
     queue_.pop_front();
     if (close_when_written_ && queue_.empty()) return close();

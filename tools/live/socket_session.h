@@ -9,6 +9,9 @@
 //   control  the page's commands in, the host's answers, values and state
 //            out; a page that stops reading is let go
 //   audio    the mix, the oldest chunks let go when the page falls behind
+//
+// Whatever a page does, the bytes waiting for it stay within queue_bound():
+// beyond it (a page that sends and never reads) the socket is closed.
 #pragma once
 
 #include <boost/beast/http.hpp>
@@ -25,7 +28,8 @@
 
 namespace live {
 
-enum class SocketKind { view, control, audio };
+// The most bytes a socket of this kind keeps waiting for its page.
+std::size_t queue_bound(SocketKind kind, const host::Size& panel);
 
 // A message waiting to be written: binary or text.
 struct Outgoing {
@@ -63,6 +67,7 @@ class SocketSession : public std::enable_shared_from_this<SocketSession> {
   private:
     // The largest message the page may send on this socket.
     std::size_t cap() const;
+    void drop_oldest_sound();
     void opened();
     // The view socket's view joined; false, the socket told why and
     // closing, when it is given none.
@@ -82,6 +87,8 @@ class SocketSession : public std::enable_shared_from_this<SocketSession> {
     beast::flat_buffer buffer_;
     std::deque<Outgoing> queue_;
     std::size_t queued_bytes_ = 0;
+    std::size_t queue_bound_;
+    std::size_t reply_bytes_ = 0;  // of those, text on the view and audio sockets
     bool writing_ = false;
     bool closed_ = false;
     bool close_when_written_ = false;
@@ -92,6 +99,7 @@ class SocketSession : public std::enable_shared_from_this<SocketSession> {
     ViewRegistry* joined_ = nullptr;  // left when the socket goes
     host::Size view_size_;
     TileSet dirty_;
+    bool dirty_is_newest_ = false;  // dirty_ is the newest frame's changes alone
     std::deque<std::uint32_t> in_flight_;
     std::uint32_t last_sent_ = 0;
     bool sent_any_ = false;

@@ -126,6 +126,11 @@ function viewAddress() {
   return `/view?gauges=${encodeURIComponent(options.gauges.join(","))}&${size}`;
 }
 
+// The banner's words while the page waits for the panel, and the status of
+// a panel that has all the viewers it takes.
+const RECONNECTING = document.getElementById("banner").textContent;
+const SERVER_FULL = 503;
+
 function setStatus(connected) {
   live.connected = connected;
   const status = $("status");
@@ -150,8 +155,13 @@ function lost() {
 
 async function connect() {
   try {
-    const response = await fetch("/panel.json", { cache: "no-store" });
-    if (!response.ok) throw new Error("panel.json: " + response.status);
+    const response = await fetch("/panel.json", { cache: "no-store" }).catch(() => null);
+    // A full panel says so (503); the banner shows its words until it takes the page.
+    const full = response !== null && response.status === SERVER_FULL;
+    $("banner").textContent = full ? (await response.text()).trim() : RECONNECTING;
+    if (!response || !response.ok) {
+      throw new Error("panel.json: " + (response ? response.status : "unreachable"));
+    }
     const description = await response.json();
     if (!panel || JSON.stringify(description) !== JSON.stringify(panel)) {
       panel = description;
