@@ -9,12 +9,13 @@
 #include "host/host_error.h"
 #include "host/loading/module_folder.h"
 #include "tools/gaugeview/commands.h"
+#include "tools/gaugeview/program_files.h"
 
 namespace gaugeview {
 namespace {
 
 struct ListOptions {
-    std::string module_folder = kBuiltModuleFolder;
+    std::string module_folder = program_files().module_folder;
 };
 
 void run_list(const ListOptions& options) {
@@ -53,7 +54,8 @@ Runner add_list_command(CLI::App& app) {
     auto options = std::make_shared<ListOptions>();
     CLI::App* command =
         app.add_subcommand("list", "Name the modules in the folder of built modules");
-    command->add_option("--modules", options->module_folder, "The folder to look in instead");
+    command->add_option("--modules", options->module_folder, "The folder to look in instead")
+        ->type_name("FOLDER");
     return [command, options] {
         if (*command) run_list(*options);
     };

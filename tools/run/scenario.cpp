@@ -4,12 +4,15 @@
 #include <charconv>
 #include <cmath>
 #include <map>
+#include <optional>
 
 #include "host/host_error.h"
 #include "tools/run/variable_rules.h"
 
 namespace run {
 namespace {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 std::vector<std::string_view> words_of(std::string_view line) {
     std::vector<std::string_view> words;
@@ -58,6 +61,9 @@ double Track::value_at(double time) const {
 }
 
 Scenario parse_scenario(std::string_view text, const std::string& name, const PanelFacts& panel) {
+    // A UTF-8 byte-order mark before the first line is no part of it, as in
+    // a panel file.
+    if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
     if (text.size() > kMaxScenarioBytes) {
         throw host::Error(name + ": longer than " + std::to_string(kMaxScenarioBytes) + " bytes");
     }
@@ -123,21 +129,14 @@ Scenario parse_scenario(std::string_view text, const std::string& name, const Pa
                               .y = y}});
                 continue;
             }
-            const auto equals = word.find('=');
-            if (equals == std::string_view::npos) {
+            if (word.find('=') == std::string_view::npos) {
                 error.fail("expected NAME=VALUE or click MODULE X,Y, got '" + std::string(word) +
                            "'");
             }
             std::string problem;
-            const host::VariableInfo* info = writable_variable(word.substr(0, equals), problem);
-            if (info == nullptr) error.fail(problem);
-            double value = 0.0;
-            if (!number_of(word.substr(equals + 1), value)) {
-                error.fail("bad number '" + std::string(word.substr(equals + 1)) + "' for " +
-                           info->name);
-            }
-            if (!value_allowed(*info, value, problem)) error.fail(problem);
-            tracks[info->token].push_back(Keyframe{.time = time, .value = value});
+            const std::optional<Setting> setting = setting_from_text(word, problem);
+            if (!setting) error.fail(problem);
+            tracks[setting->token].push_back(Keyframe{.time = time, .value = setting->value});
         }
     }
     if (!timed) throw host::Error(name + ": no t=SECONDS line");

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "host/gauge/gauge.h"
+#include "host/host_error.h"
 #include "host/variables/variable_catalogue.h"
 #include "host/variables/variable_store.h"
 #include "tools/sheets/sheet_page.h"
@@ -23,16 +24,35 @@ double scale_to_fit(host::Size face, double side) {
     return longer > 0 ? side / longer : 1.0;
 }
 
+std::string variable_name(std::uint32_t token) {
+    const host::VariableInfo* info = host::find_variable(token);
+    return info != nullptr ? std::string(info->name) : "token " + std::to_string(token);
+}
+
+// "Needle 3000, token 135 engine1_tachometer [rpm x 8/3 (12000 is 4500 rpm)], through its value
+// callback"; a callback that reads other variables names them, and one whose reading does not
+// follow the needle's own variable leaves that out.
 std::string needle_heading(const ELEMENT_NEEDLE& needle) {
     std::string heading = "Needle " + std::to_string(needle.header.bitmap_id);
+    const NeedleSources sources = needle_sources(needle);
     const std::uint32_t token = needle.source_var.token;
-    if (token != 0) {
+    if (token != 0 && sources.own_variable) {
         heading += ", token " + std::to_string(token);
         if (const host::VariableInfo* info = host::find_variable(token)) {
             heading += std::string(" ") + info->name + " [" + info->unit + "]";
         }
     }
-    heading += needle.callback != nullptr ? ", through its value callback" : ", shown as it is";
+    if (needle.callback == nullptr) return heading + ", shown as it is";
+    heading += ", through its value callback";
+    std::vector<std::string> others;
+    for (const std::uint32_t read : sources.looked_up) {
+        if (read != token || !sources.own_variable) others.push_back(variable_name(read));
+    }
+    for (std::size_t i = 0; i < others.size(); ++i) {
+        heading += i == 0 ? (sources.own_variable ? ", which also reads " : ", which reads ")
+                          : (i + 1 == others.size() ? " and " : ", ");
+        heading += others[i];
+    }
     return heading;
 }
 
@@ -57,6 +77,20 @@ host::Canvas face_drawing(host::Gauge& gauge, double scale, host::Lighting light
 host::Canvas make_sheet(const std::string& path) {
     host::variables().reset();
     SheetContent content;
+    {
+        // A sheet proves the module as the host runs it, which is not the
+        // module when the host had to refuse part of it.
+        auto gauge = host::Gauge::open(path);
+        gauge->start();
+        const std::vector<std::string>& problems = gauge->problems();
+        if (!problems.empty()) {
+            const std::size_t more = problems.size() - 1;
+            throw host::Error(
+                path + ": " + problems.front() +
+                (more > 0 ? " (and " + std::to_string(more) + " more)" : "") +
+                "; the host had to refuse part of the module, so it draws no proof sheet of it");
+        }
+    }
     content.areas = mouse_areas(path);
     auto gauge = host::Gauge::open(path);
     gauge->start();
