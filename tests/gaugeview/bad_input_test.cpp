@@ -868,6 +868,24 @@ TEST_P(GaugeviewBadInput, EndsAsItShouldAndLeavesTheFolderAsItWas) {
 INSTANTIATE_TEST_SUITE_P(Table, GaugeviewBadInput, ::testing::ValuesIn(kBadInputs),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Every command's help names each option's value in the tool's words: no
+// type or check of the command-line library shows through.
+TEST(GaugeviewHelp, ShowsNoTypeNameOrCheckOfTheLibrary) {
+    const Workbench bench;
+    for (const char* command : {"", "render", "panel", "info", "list", "sheet", "film", "serve"}) {
+        std::vector<std::string> arguments = {"--help"};
+        if (*command != '\0') arguments.insert(arguments.begin(), command);
+        const Finished run = run_gaugeview(arguments, bench.folder(), bench.scratch());
+        EXPECT_EQ(run.status, 0) << command << ": " << run.err;
+        EXPECT_NE(run.out.find("Usage: gaugeview"), std::string::npos) << command;
+        for (const char* leak : {"FLOAT", "UINT", "INT in [", "Needs:", "Excludes:", "POSITIVE"}) {
+            EXPECT_EQ(run.out.find(leak), std::string::npos)
+                << "gaugeview " << command << " --help shows " << leak << ":\n"
+                << run.out;
+        }
+    }
+}
+
 // A run stopped by a signal while it records leaves nothing behind: the
 // temporaries of both outputs go, and the program stops as the signal asks.
 TEST(GaugeviewSignals, RemoveTheTemporariesAndStop) {
