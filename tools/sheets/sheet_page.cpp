@@ -108,6 +108,10 @@ double draw_needles(cairo_t* cr, const SheetContent& content, double top) {
     for (std::size_t n = 0; n < content.needles.size(); ++n) {
         text_at(cr, content.needle_headings[n], kMargin, y + kHeading.size / 2, kHeading);
         y += kHeading.size + 2 * kLineGap;
+        if (!content.needle_notes[n].empty()) {
+            text_at(cr, content.needle_notes[n], kMargin, y + kSubtitle.size / 2, kSubtitle);
+            y += kSubtitle.size + 2 * kLineGap;
+        }
         double x = kMargin;
         double row_height = 0.0;
         for (const NeedleCell& cell : content.needles[n].cells) {
