@@ -5,11 +5,10 @@
 #include <cctype>
 #include <charconv>
 #include <cstdio>
-#include <fstream>
 #include <map>
-#include <sstream>
 
 #include "host/host_error.h"
+#include "host/input/input_text.h"
 
 namespace host {
 namespace {
@@ -314,11 +313,7 @@ const PanelWindow* find_window(const PanelConfig& config, int number) {
 }
 
 PanelConfig read_panel_config(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) throw Error(path + ": file not found");
-    std::ostringstream text;
-    text << file.rdbuf();
-    return parse_panel_config(text.str(), path);
+    return parse_panel_config(read_input_text(path, kPanelFile), path);
 }
 
 }  // namespace host

@@ -59,7 +59,9 @@ inline constexpr int kMaxPanelSide = 16384;
 
 // Throws host::Error ("<name>: line 7: bad number 'ten' for y").
 PanelConfig parse_panel_config(std::string_view text, const std::string& name);
-// As parse_panel_config, from a file ("<path>: file not found").
+// As parse_panel_config, from a file read as host/input/input_text.h reads
+// a kPanelFile: a regular file of at most 1 MiB ("<path>: file not found",
+// "<path>: a FIFO, not a file", ...).
 PanelConfig read_panel_config(const std::string& path);
 
 // The [WindowNN] section of that number, its name in any case; null when

@@ -35,7 +35,7 @@ std::uint32_t token_of(std::string_view key) {
         return token;
     }
     if (const VariableInfo* info = find_variable(key)) return info->token;
-    throw Error("unknown token name '" + std::string(key) + "'");
+    throw Error("unknown token name '" + std::string(key) + "'" + did_you_mean(key));
 }
 
 double number_of(std::string_view text, std::string_view key) {

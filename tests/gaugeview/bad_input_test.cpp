@@ -6,9 +6,11 @@
 // were), and only the files a run that succeeds writes, whole.
 //
 // Each row runs in a folder of its own, made for it with everything the
-// rows point at: a FIFO, a socket, folders, links (to a file, to the FIFO,
-// to nothing, in a loop), a folder and a file the user may not write, a
-// module cut short, a Windows module, panel files. Nothing outside that
+// rows point at: a FIFO, a socket, a device (where the system lets the
+// tests make one; the rows that use it are skipped elsewhere), folders,
+// links (to a file, to the FIFO, to nothing, in a loop), a folder and a
+// file the user may not write, a module cut short, a Windows module, panel
+// files (one the user may not read, one too large). Nothing outside that
 // folder is touched.
 #include <gtest/gtest.h>
 
@@ -48,6 +50,13 @@ constexpr std::uint8_t kWebmSignature[] = {0x1A, 0x45, 0xDF, 0xA3};
 // The unprivileged user a row that needs one runs as, when the tests run as root.
 constexpr uid_t kNobody = 65534;
 constexpr gid_t kNoGroup = 65534;
+// The device the rows' folder holds: a character device that reads as
+// endless zeros (the system's "full"), named as the rows name it.
+constexpr unsigned kDeviceMajor = 1;
+constexpr unsigned kDeviceMinor = 7;
+const std::string kDevice = "zeros";
+// A panel file larger than a panel file may be (1 MiB).
+constexpr std::uintmax_t kHugePanelBytes = 2 << 20;
 
 std::string read_file(const fs::path& path) {
     std::ifstream file(path, std::ios::binary);
@@ -127,7 +136,7 @@ struct Finished {
 enum class Output {
     file,    // a file of the scratch folder
     closed,  // no standard output at all
-    full,    // a full device (made in the scratch folder: mknod c 1 7)
+    full,    // the rows' folder's device, which is full to every write
 };
 
 // How a row runs gaugeview, beside its arguments.
@@ -137,27 +146,12 @@ struct RunAs {
     std::vector<std::string> environment{};  // NAME=VALUE, added to the row's own
 };
 
-// A full device in the scratch folder, or nothing where the system will
-// not make one (not root, a file system without devices).
-std::optional<fs::path> full_device(const fs::path& scratch) {
-    const fs::path device = scratch / "full";
-    if (fs::exists(device)) return device;
-    if (mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 7)) != 0) return std::nullopt;
-    const int probe = open(device.c_str(), O_WRONLY);
-    if (probe < 0) {
-        fs::remove(device);
-        return std::nullopt;
-    }
-    close(probe);
-    return device;
-}
-
 // Runs gaugeview with the arguments, in `folder` as its working folder.
 Finished run_gaugeview(const std::vector<std::string>& arguments, const fs::path& folder,
                        const fs::path& scratch, const RunAs& as = {}) {
     const fs::path out = scratch / "stdout";
     const fs::path err = scratch / "stderr";
-    const fs::path full = scratch / "full";
+    const fs::path full = folder / kDevice;
     std::vector<std::string> words = {GAUGEVIEW};
     words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
@@ -243,6 +237,8 @@ class Workbench {
         fs::create_symlink("loop_b", folder_ / "loop_a");
         fs::create_symlink("loop_a", folder_ / "loop_b");
         make_socket(folder_ / "socket");
+        has_device_ = mknod((folder_ / kDevice).c_str(), S_IFCHR | 0644,
+                            makedev(kDeviceMajor, kDeviceMinor)) == 0;
         fs::create_directory(folder_ / "read_only");
         fs::permissions(folder_ / "read_only", fs::perms::owner_read | fs::perms::owner_exec |
                                                    fs::perms::others_read | fs::perms::others_exec);
@@ -268,6 +264,7 @@ class Workbench {
 
     const fs::path& folder() const { return folder_; }
     const fs::path& scratch() const { return scratch_; }
+    bool has_device() const { return has_device_; }
 
   private:
     static void make_socket(const fs::path& path) {
@@ -312,6 +309,11 @@ class Workbench {
                        ", 20, 10, 48\n");
         write_file(panels / "bad_line.cfg",
                    "[Window00]\ngauge00=../modules/elements.so" + elements + ", 0, zero, 50\n");
+        write_file(panels / "locked.cfg",
+                   "[Window00]\ngauge00=../modules/elements.so" + elements + ", 0, 0, 48\n");
+        fs::permissions(panels / "locked.cfg", fs::perms::none);
+        write_file(panels / "huge.cfg", "");
+        fs::resize_file(panels / "huge.cfg", kHugePanelBytes);
     }
 
     void write_scenarios() {
@@ -327,6 +329,7 @@ class Workbench {
     fs::path root_;
     fs::path folder_;
     fs::path scratch_;
+    bool has_device_ = false;
 };
 
 struct BadInput {
@@ -647,6 +650,31 @@ const BadInput kBadInputs[] = {
      {"panel", "panels/lower_case.cfg", "--window", "1", "-o", "x.png"},
      1,
      "gaugeview: panels/lower_case.cfg: no [Window01] section"},
+    // Inputs: regular files only, looked at before a byte is read, and
+    // never more of them than their kind allows.
+    {"PanelIsAFifo", {"panel", "fifo", "-o", "x.png"}, 1, "gaugeview: fifo: a FIFO, not a file"},
+    {"PanelIsADevice",
+     {"panel", kDevice, "-o", "x.png"},
+     1,
+     "gaugeview: zeros: a device, not a file"},
+    {"PanelIsAFolder",
+     {"panel", "folder", "-o", "x.png"},
+     1,
+     "gaugeview: folder: a folder, not a file"},
+    {"PanelIsASocket",
+     {"panel", "socket", "-o", "x.png"},
+     1,
+     "gaugeview: socket: a socket, not a file"},
+    {"PanelNotReadable",
+     {"panel", "panels/locked.cfg", "-o", "-"},
+     1,
+     "gaugeview: panels/locked.cfg: cannot be read: permission denied",
+     {},
+     {.unprivileged = true}},
+    {"PanelTooLarge",
+     {"panel", "panels/huge.cfg", "-o", "x.png"},
+     1,
+     "gaugeview: panels/huge.cfg: larger than 1 MiB (the most a panel file may be)"},
     // The proof sheet and the live panel keep the same rules.
     {"SheetToAFifo",
      {"sheet", kElements, "-o", "fifo"},
@@ -724,6 +752,18 @@ const BadInput kBadInputs[] = {
      {"serve", "--scenario", "no_such_scenario", "--port", "0"},
      1,
      "gaugeview: no_such_scenario: no such scenario file or example"},
+    {"ServeScenarioIsAFifo",
+     {"serve", "--scenario", "fifo", "--port", "0"},
+     1,
+     "gaugeview: fifo: a FIFO, not a file"},
+    {"ServeScenarioIsAFolder",
+     {"serve", "--scenario", "folder", "--port", "0"},
+     1,
+     "gaugeview: folder: a folder, not a file"},
+    {"FilmOfADevice",
+     {"film", kDevice, "-o", "x.webm"},
+     1,
+     "gaugeview: zeros: a device, not a file"},
     // The command line.
     {"NoCommand",
      {},
@@ -827,8 +867,11 @@ class GaugeviewBadInput : public ::testing::TestWithParam<BadInput> {};
 TEST_P(GaugeviewBadInput, EndsAsItShouldAndLeavesTheFolderAsItWas) {
     const BadInput& row = GetParam();
     const Workbench bench;
-    if (row.as.output == Output::full && !full_device(bench.scratch())) {
-        GTEST_SKIP() << "no full device can be made here (not root, or no devices allowed)";
+    const bool device_used =
+        row.as.output == Output::full ||
+        std::find(row.arguments.begin(), row.arguments.end(), kDevice) != row.arguments.end();
+    if (device_used && !bench.has_device()) {
+        GTEST_SKIP() << "the system does not let the tests make a device here";
     }
     std::map<std::string, std::string> before = snapshot(bench.folder());
     const Finished run = run_gaugeview(row.arguments, bench.folder(), bench.scratch(), row.as);

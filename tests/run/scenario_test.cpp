@@ -54,6 +54,13 @@ TEST(Scenario, ValuesMoveInStraightLinesAndHoldBeyondTheEnds) {
     for (const auto& [time, value] : expected) EXPECT_EQ(rpm.value_at(time), value) << time;
 }
 
+TEST(Scenario, NamesVariablesInAnyCase) {
+    const run::Scenario scenario = read("t=0 Engine1_RPM=1000 SUCTION=4.5\nt=1\n");
+    ASSERT_EQ(scenario.tracks.size(), 2u);
+    EXPECT_EQ(scenario.tracks[0].token, 136u);
+    EXPECT_EQ(scenario.tracks[1].token, 353u);
+}
+
 TEST(Scenario, ClicksHappenOnceAsPlayingPassesThemAndAgainEachLoop) {
     run::ScenarioPlayer player;
     player.load(read("t=0 click fuel_gauge 108,355\nt=1 click fuel_gauge 108,210\nt=2\n"));
@@ -102,6 +109,9 @@ TEST(Scenario, MistakesAreNamedByLine) {
         {"t=0 engine1_rpm",
          "test: line 1: expected NAME=VALUE or click MODULE X,Y, got 'engine1_rpm'"},
         {"t=0 warp=9", "test: line 1: unknown variable 'warp'"},
+        {"t=0 engine1_rmp=9",
+         "test: line 1: unknown variable 'engine1_rmp' (did you mean engine1_rpm or "
+         "engine2_rpm?)"},
         {"t=0 ticks=9", "test: line 1: ticks is kept by the host and cannot be set"},
         {"t=0 engine1_rpm=fast", "test: line 1: bad number 'fast' for engine1_rpm"},
         {"t=0 engine1_rpm=nan", "test: line 1: the value for engine1_rpm is not a finite number"},

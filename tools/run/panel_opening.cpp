@@ -1,9 +1,9 @@
 #include "tools/run/panel_opening.h"
 
 #include <cstdio>
-#include <fstream>
 
 #include "host/host_error.h"
+#include "host/input/input_text.h"
 #include "host/panels/panel.h"
 #include "host/panels/panel_config.h"
 #include "tools/run/example_scenarios.h"
@@ -30,11 +30,13 @@ Scenario load_scenario(const std::string& name_or_path, const PanelFacts& facts)
     if (const auto found = examples.find(name_or_path); found != examples.end()) {
         return parse_scenario(found->second, found->first, facts);
     }
-    std::ifstream file(name_or_path, std::ios::binary);
-    if (!file) throw host::Error(name_or_path + ": no such scenario file or example");
-    std::string text(kMaxScenarioBytes + 1, '\0');
-    file.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<std::size_t>(file.gcount()));
+    std::string text;
+    try {
+        text = host::read_input_text(name_or_path, host::kScenarioFile);
+    } catch (const host::InputError& error) {
+        if (error.problem() != host::InputProblem::missing) throw;
+        throw host::Error(name_or_path + ": no such scenario file or example");
+    }
     return parse_scenario(text, name_or_path, facts);
 }
 

@@ -27,8 +27,10 @@ struct PanelChoice {
 // Opens the panel chosen; throws host::Error for one that cannot be used.
 std::unique_ptr<host::Panel> open_panel(const PanelChoice& choice);
 
-// A scenario file, or an example built into the program by name, read against
-// the panel; throws host::Error naming the scenario and the line.
+// An example built into the program by name, or a scenario file (read as
+// host/input/input_text.h reads a kScenarioFile), read against the panel;
+// throws host::Error naming the scenario and the line, or the file and
+// why it cannot be read.
 Scenario load_scenario(const std::string& name_or_path, const PanelFacts& facts);
 
 }  // namespace run

@@ -25,12 +25,14 @@
 #include <string_view>
 #include <vector>
 
+#include "host/input/input_kind.h"
 #include "tools/run/panel_facts.h"
 #include "tools/run/tick_input.h"
 
 namespace run {
 
-inline constexpr std::size_t kMaxScenarioBytes = 64 * 1024;
+// A scenario's text, from a file or a control message, is at most this long.
+inline constexpr std::size_t kMaxScenarioBytes = host::kScenarioFile.max_bytes;
 
 struct Keyframe {
     double time;

@@ -16,7 +16,7 @@ const host::VariableInfo* writable_variable(std::string_view key, std::string& e
         info = host::find_variable(key);
     }
     if (info == nullptr) {
-        error = "unknown variable '" + std::string(key) + "'";
+        error = "unknown variable '" + std::string(key) + "'" + host::did_you_mean(key);
         return nullptr;
     }
     if (!info->writable) {

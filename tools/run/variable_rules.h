@@ -15,7 +15,9 @@
 namespace run {
 
 // Null, with the reason in `error`, when the key names no variable a panel
-// may set.
+// may set. A name compares without regard to case; an unknown one is told
+// the names nearest it ("unknown variable 'engine1_rmp' (did you mean
+// engine1_rpm or engine2_rpm?)").
 const host::VariableInfo* writable_variable(std::string_view key, std::string& error);
 
 // False, with the reason in `error`, for a value that is not finite or lies
