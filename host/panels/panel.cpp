@@ -47,6 +47,9 @@ Panel::Panel(const PanelWindow& window, const std::string& config_name,
     const std::string panel_folder = std::filesystem::path(config_name).parent_path().string();
     std::map<std::filesystem::path, int> opened;
     for (const PanelGauge& config : window.gauges) {
+        if (const auto missing = missing_module(config.module, module_folder)) {
+            throw Error(where(name_, config) + *missing);
+        }
         const std::string path = module_path(config.module, module_folder, panel_folder);
         if (const auto first = opened_before(opened, path, config.line)) {
             throw Error(where(name_, config) + config.module + " is used twice: first on line " +
@@ -68,6 +71,7 @@ Panel::Panel(const std::vector<std::string>& modules, const std::string& module_
                                 .y = 0,
                                 .width = 0,
                                 .height = std::nullopt};
+        if (const auto missing = missing_module(module, module_folder)) throw Error(*missing);
         const std::string path = module_path(module, module_folder);
         if (opened_before(opened, path, config.line)) {
             throw Error(module + " is named twice (a module shows its gauge once)");

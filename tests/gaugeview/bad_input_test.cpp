@@ -302,6 +302,8 @@ class Workbench {
                                                  elements + ", 2000000000, 0, 48\n");
         write_file(panels / "wrong_name.cfg",
                    "[Window00]\ngauge00=../modules/elements.so!Tachometer_Gauge, 0, 0, 50\n");
+        write_file(panels / "misspelt.cfg",
+                   "[Window00]\ngauge00=elemnts" + elements + ", 0, 0, 48\n");
         write_file(panels / "before_the_panel.cfg",
                    "[Window00]\ngauge00=../modules/elements.so" + elements + ", -20, 10, 48\n");
         write_file(panels / "past_the_panel.cfg",
@@ -608,7 +610,23 @@ const BadInput kBadInputs[] = {
     {"MissingModule",
      {"render", "no_such_module", "--modules", "modules", "-o", "x.png"},
      1,
-     "gaugeview: modules/no_such_module.so: file not found"},
+     "gaugeview: no module named 'no_such_module' in modules; gaugeview list names the modules "
+     "there"},
+    {"MisspeltModule",
+     {"render", "elemnts", "--modules", "modules", "-o", "x.png"},
+     1,
+     "gaugeview: no module named 'elemnts' in modules (did you mean elements?); gaugeview list "
+     "names the modules there"},
+    {"MisspeltModuleServed",
+     {"serve", "elemnts", "--modules", "modules", "--port", "0"},
+     1,
+     "gaugeview: no module named 'elemnts' in modules (did you mean elements?); gaugeview list "
+     "names the modules there"},
+    {"MisspeltModuleOfAPanel",
+     {"panel", "panels/misspelt.cfg", "--modules", "modules", "-o", "x.png"},
+     1,
+     "gaugeview: panels/misspelt.cfg: line 2: no module named 'elemnts' in modules (did you mean "
+     "elements?)"},
     {"NotALibrary",
      {"render", "panels/lower_case.cfg", "-o", "x.png"},
      1,
@@ -816,8 +834,8 @@ const BadInput kBadInputs[] = {
     {"TokenNotInTheCatalogue",
      {"render", kElements, "--set", "9001=2", "-o", "x.png"},
      1,
-     "gaugeview: --set 9001=2: unknown variable '9001'; gaugeview info MODULE names the "
-     "variables a gauge reads"},
+     "gaugeview: --set 9001=2: unknown variable '9001'; gaugeview info modules/elements.so names "
+     "the variables a gauge reads"},
     {"RecordingOfAGaugeThatPlaysNothing",
      {"render", kElements, "-o", "x.png", "--record", "x.wav", "--seconds", "0.1"},
      0,
@@ -826,7 +844,14 @@ const BadInput kBadInputs[] = {
     {"UnknownTokenName",
      {"render", kElements, "--set", "engine9_rpm=1", "-o", "x.png"},
      1,
-     "gaugeview: --set engine9_rpm=1: unknown variable 'engine9_rpm'"},
+     "gaugeview: --set engine9_rpm=1: unknown variable 'engine9_rpm' (did you mean engine1_rpm or "
+     "engine2_rpm?); gaugeview info modules/elements.so names the variables a gauge reads"},
+    {"SettingNamedInAnotherCase",
+     {"render", kElements, "--set", "ENGINE1_RPM=3000", "-o", "x.png"},
+     0,
+     "gaugeview: warning: --set ENGINE1_RPM=3000: Fixture_Elements_Gauge does not read "
+     "engine1_rpm (token 136)",
+     {"x.png"}},
     {"BadNumber",
      {"render", kElements, "--set", "engine1_rpm=2,300", "-o", "x.png"},
      1,

@@ -33,6 +33,9 @@ ClickPoint parse_click(const std::string& text) {
 }
 
 std::string native_module_path(const std::string& name_or_path, const std::string& folder) {
+    if (const auto missing = host::missing_module(name_or_path, folder)) {
+        throw host::Error(*missing + "; gaugeview list names the modules there");
+    }
     const std::string path = host::module_path(name_or_path, folder);
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error) || !host::is_windows_module(path)) {
@@ -47,7 +50,7 @@ std::string native_module_path(const std::string& name_or_path, const std::strin
 }
 
 GaugeSession::GaugeSession(const SessionOptions& options) : scale_(options.scale) {
-    apply_settings(options.settings);
+    apply_settings(options.settings, options.module);
     gauge_ = host::Gauge::open(native_module_path(options.module, options.module_folder));
     gauge_->install();
     gauge_->initialize();

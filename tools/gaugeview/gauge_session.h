@@ -47,7 +47,9 @@ class GaugeSession {
 ClickPoint parse_click(const std::string& text);
 
 // The module a name or path leads to, with `folder` where names are looked
-// up; throws host::Error for a Windows module, naming the native one.
+// up; throws host::Error for a Windows module, naming the native one, and
+// for a name no module of the folder bears, naming the nearest and `gaugeview
+// list`.
 std::string native_module_path(const std::string& name_or_path, const std::string& folder);
 
 }  // namespace gaugeview

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "tools/gaugeview/commands.h"
+#include "tools/gaugeview/gauge_session.h"
 #include "tools/gaugeview/program_files.h"
 
 namespace gaugeview {
@@ -28,6 +29,9 @@ void choose_panel(const std::vector<std::string>& named, const std::string& comm
     } else if (panels == 1) {
         choice.config = named.front();
     } else {
+        // Each name checked as render checks it: a misspelt one named with
+        // those near it, a Windows module with its native one.
+        for (const std::string& module : named) native_module_path(module, choice.module_folder);
         choice.modules = named;
     }
 }

@@ -35,7 +35,7 @@ void run_render(const RenderOptions& options) {
         throw UsageError("render", "--seconds is how long to record: give --record FILE too");
     }
     SessionOptions session = options.session;
-    parse_settings(session.settings);
+    parse_settings(session.settings, session.module);
     for (const std::string& click : options.clicks) session.clicks.push_back(parse_click(click));
     const std::uint64_t frames = recording ? recording_frames(options.record_seconds) : 0;
     if (recording) {

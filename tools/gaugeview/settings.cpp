@@ -31,7 +31,8 @@ const host::VariableInfo* named_variable(const std::string& setting) {
 
 }  // namespace
 
-std::vector<run::Setting> parse_settings(const std::vector<std::string>& given) {
+std::vector<run::Setting> parse_settings(const std::vector<std::string>& given,
+                                         const std::string& module) {
     std::vector<run::Setting> settings;
     for (const std::string& text : given) {
         std::string problem;
@@ -41,15 +42,16 @@ std::vector<run::Setting> parse_settings(const std::vector<std::string>& given) 
                 text.find('=') != std::string::npos && named_variable(text) == nullptr;
             throw host::Error(
                 "--set " + text + ": " + problem +
-                (unknown ? "; gaugeview info MODULE names the variables a gauge reads" : ""));
+                (unknown ? "; gaugeview info " + module + " names the variables a gauge reads"
+                         : ""));
         }
         settings.push_back(*setting);
     }
     return settings;
 }
 
-void apply_settings(const std::vector<std::string>& given) {
-    const std::vector<run::Setting> settings = parse_settings(given);
+void apply_settings(const std::vector<std::string>& given, const std::string& module) {
+    const std::vector<run::Setting> settings = parse_settings(given, module);
     host::variables().reset();
     for (const run::Setting& setting : settings)
         host::variables().set(setting.token, setting.value);

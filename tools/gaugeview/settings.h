@@ -17,12 +17,19 @@
 
 namespace gaugeview {
 
-// The settings as given; throws host::Error naming the first one refused.
-std::vector<run::Setting> parse_settings(const std::vector<std::string>& given);
+// How a message names a module when the command has more than one.
+inline constexpr const char* kAnyModule = "MODULE";
+
+// The settings as given; throws host::Error naming the first one refused,
+// and for a name the catalogue does not know, the names near it and how to
+// see those the gauges read ("gaugeview info fuel_gauge", with `module` as
+// the command names it, or "gaugeview info MODULE").
+std::vector<run::Setting> parse_settings(const std::vector<std::string>& given,
+                                         const std::string& module = kAnyModule);
 
 // Puts the process's variables back to their cruise values, then makes the
 // settings; throws as parse_settings does, with nothing set.
-void apply_settings(const std::vector<std::string>& given);
+void apply_settings(const std::vector<std::string>& given, const std::string& module = kAnyModule);
 
 // Who reads variables, in a warning: "Tachometer_Gauge does not read"
 // and "it reads", or "no gauge of the panel reads" and "they read".

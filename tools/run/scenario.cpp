@@ -7,12 +7,11 @@
 #include <optional>
 
 #include "host/host_error.h"
+#include "host/input/input_text.h"
 #include "tools/run/variable_rules.h"
 
 namespace run {
 namespace {
-
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 std::vector<std::string_view> words_of(std::string_view line) {
     std::vector<std::string_view> words;
@@ -63,7 +62,7 @@ double Track::value_at(double time) const {
 Scenario parse_scenario(std::string_view text, const std::string& name, const PanelFacts& panel) {
     // A UTF-8 byte-order mark before the first line is no part of it, as in
     // a panel file.
-    if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
+    host::drop_byte_order_mark(text);
     if (text.size() > kMaxScenarioBytes) {
         throw host::Error(name + ": longer than " + std::to_string(kMaxScenarioBytes) + " bytes");
     }
