@@ -38,8 +38,9 @@ struct Ran {
     std::string err;
 };
 
-// Runs a program to its end, its output kept in files of `scratch`.
-Ran run(const std::vector<std::string>& words, const fs::path& scratch) {
+// Starts a program in `scratch`, what it prints kept in scratch/out and
+// scratch/err; its process id.
+pid_t start(const std::vector<std::string>& words, const fs::path& scratch) {
     const fs::path out = scratch / "out";
     const fs::path err = scratch / "err";
     std::vector<std::string> copy = words;
@@ -54,14 +55,20 @@ Ran run(const std::vector<std::string>& words, const fs::path& scratch) {
             dup2(err_file, STDERR_FILENO) < 0 || chdir(scratch.c_str()) != 0) {
             _exit(126);
         }
+        signal(SIGTERM, SIG_DFL);
         execv(argv[0], argv.data());
         _exit(127);
     }
+    return child;
+}
+
+// Runs a program to its end.
+Ran run(const std::vector<std::string>& words, const fs::path& scratch) {
     int status = 0;
-    waitpid(child, &status, 0);
+    waitpid(start(words, scratch), &status, 0);
     return Ran{.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status),
-               .out = read_file(out),
-               .err = read_file(err)};
+               .out = read_file(scratch / "out"),
+               .err = read_file(scratch / "err")};
 }
 
 // Every absolute path a text names: each word starting with '/', up to a
@@ -163,19 +170,7 @@ TEST_F(InstalledElsewhere, DrawsAGaugeAndAPanel) {
 }
 
 TEST_F(InstalledElsewhere, ServesTheTwinPanel) {
-    const fs::path said = scratch() / "serve.out";
-    std::vector<std::string> words = {gaugeview(), "serve", "--port", "0"};
-    std::vector<char*> argv;
-    for (std::string& word : words) argv.push_back(word.data());
-    argv.push_back(nullptr);
-    const pid_t child = fork();
-    if (child == 0) {
-        const int out = open(said.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-        if (out < 0 || dup2(out, STDOUT_FILENO) < 0 || chdir(scratch().c_str()) != 0) _exit(126);
-        signal(SIGTERM, SIG_DFL);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
+    const pid_t child = start({gaugeview(), "serve", "--port", "0"}, scratch());
     // The address it serves at, once it listens.
     static const std::regex address("http://127\\.0\\.0\\.1:([0-9]+)/");
     std::smatch found;
@@ -183,7 +178,7 @@ TEST_F(InstalledElsewhere, ServesTheTwinPanel) {
     const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (!std::regex_search(text, found, address) && std::chrono::steady_clock::now() < give_up) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        text = read_file(said);
+        text = read_file(scratch() / "out");
     }
     ASSERT_FALSE(found.empty()) << "never said where it serves: " << text;
     const auto port = static_cast<unsigned short>(std::stoi(found[1]));
