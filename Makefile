@@ -1,7 +1,10 @@
 # Twin Panel Gauges: the two commands of the README, and a few more.
 #   make        install what is missing, build both builds, render the panel and previews
 #   make test   everything make does, then every test: native, under Wine, and
-#               the reliability suites and fuzz corpora under the sanitizers
+#               the reliability suites and fuzz corpora under the sanitizers;
+#               every suite runs even when one fails, and a last line names
+#               those that failed (make test-native, test-wine, test-sanitize
+#               run one alone)
 #   make bench  the benchmarks
 #   make fuzz   every fuzzer at once on every core, for a set time (FUZZ_SECONDS,
 #               FUZZ_CORES); what they find is kept, reduced, in fuzz/corpus/
@@ -58,7 +61,18 @@ win32: native $(WIN32)/CMakeCache.txt
 previews: native win32
 	@cmake --build $(NATIVE) --target previews
 
-test: all test-native test-wine test-sanitize
+# Every suite runs, whichever fails; the summary names those that failed.
+TEST_SUITES := test-native test-wine test-sanitize
+
+test: all
+	@failed=""; \
+	for suite in $(TEST_SUITES); do \
+	  $(MAKE) --no-print-directory $$suite || failed="$$failed $$suite"; \
+	done; \
+	if [ -n "$$failed" ]; then \
+	  echo "make test: failed:$$failed (of $(TEST_SUITES))"; exit 1; \
+	fi; \
+	echo "make test: every suite passed ($(TEST_SUITES))"
 
 test-native:
 	ctest --test-dir $(NATIVE) -j$(JOBS) --output-on-failure

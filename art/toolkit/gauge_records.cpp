@@ -1,6 +1,7 @@
 #include "art/toolkit/gauge_records.h"
 
 #include "art/toolkit/fail.h"
+#include "host/drawing/needle_geometry.h"
 
 namespace art {
 namespace {
@@ -58,10 +59,11 @@ const ELEMENT_NEEDLE& needle(const GAUGEHDR& gauge, std::uint32_t bitmap_id) {
 }
 
 std::span<const NONLINEARITY> table_of(const ELEMENT_NEEDLE& needle) {
-    if (needle.nonlinearity_table == nullptr || needle.row_count == 0) {
+    const std::span<const NONLINEARITY> rows = host::needle_rows(needle);
+    if (rows.empty()) {
         fail("needle with bitmap %u has no nonlinearity table", needle.header.bitmap_id);
     }
-    return {needle.nonlinearity_table, needle.row_count};
+    return rows;
 }
 
 }  // namespace art

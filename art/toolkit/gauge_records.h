@@ -30,7 +30,8 @@ const ELEMENT_HEADER* find_element(const GAUGEHDR& gauge, std::uint32_t bitmap_i
 const ELEMENT_HEADER& element(const GAUGEHDR& gauge, std::uint32_t bitmap_id);
 const ELEMENT_NEEDLE& needle(const GAUGEHDR& gauge, std::uint32_t bitmap_id);
 
-// A needle's nonlinearity table, rows in table order.
+// The rows of a needle's nonlinearity table the host reads
+// (host::needle_rows), in table order; the program fails when there are none.
 std::span<const NONLINEARITY> table_of(const ELEMENT_NEEDLE& needle);
 
 }  // namespace art

@@ -13,9 +13,8 @@ PlacedPicture picture_through(host::TextureLevels& levels, const host::Affine& m
         return {.picture = flat->texture,
                 .to_canvas = host::Affine{.tx = double(flat->left), .ty = double(flat->top)}};
     }
-    host::Affine level_map;
-    const host::Texture& level = levels.level_for(map, &level_map);
-    return {.picture = &level, .to_canvas = level_map};
+    const host::TextureLevels::Level level = levels.level_for(map);
+    return {.picture = level.texture, .to_canvas = level.to_canvas};
 }
 
 }  // namespace

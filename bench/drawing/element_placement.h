@@ -6,7 +6,8 @@
 #include <vector>
 
 #include "host/bitmaps/texture.h"
-#include "host/drawing/texture_drawing.h"
+#include "host/drawing/affine_drawing.h"
+#include "host/drawing/texture_levels.h"
 #include "host/gauge/gauge.h"
 
 namespace bench {

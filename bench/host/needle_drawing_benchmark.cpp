@@ -12,7 +12,7 @@
 #include "host/bitmaps/bitmap.h"
 #include "host/bitmaps/canvas.h"
 #include "host/bitmaps/texture.h"
-#include "host/drawing/texture_drawing.h"
+#include "host/drawing/affine_drawing.h"
 #include "host/gauge/gauge.h"
 #include "host/loading/module_folder.h"
 #include "tests/support/deliverables.h"

@@ -11,7 +11,7 @@
 #include "fuzz/targets/fuzz_check.h"
 #include "host/bitmaps/bitmap.h"
 #include "host/bitmaps/texture.h"
-#include "host/drawing/texture_drawing.h"
+#include "host/drawing/texture_levels.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include <cstddef>
 
 #include "host/bitmaps/canvas.h"
+#include "host/bitmaps/index_checks.h"
 #include "host/bitmaps/rect.h"
 
 namespace host {
@@ -18,7 +19,10 @@ struct Surface {
     int stride = 0;           // pixels from one row to the next
     Rect area;                // the canvas pixels held
 
+    // Canvas pixel (x, y), which must lie in `area`.
     Pixel* at(int x, int y) const {
+        check_index("Surface::at", "x", x, area.left, area.right);
+        check_index("Surface::at", "y", y, area.top, area.bottom);
         return pixels + static_cast<std::ptrdiff_t>(y - area.top) * stride + (x - area.left);
     }
 };

@@ -12,6 +12,7 @@
 
 #include "host/bitmaps/bitmap.h"
 #include "host/bitmaps/canvas.h"
+#include "host/bitmaps/index_checks.h"
 #include "host/bitmaps/pixel_runs.h"
 
 namespace host {
@@ -31,8 +32,9 @@ struct Texture {
     Pixel texel(int x, int y) const {
         return padded[static_cast<std::size_t>(y + 1) * stride() + x + 1];
     }
-    // Row y of the picture's own pixels.
+    // Row y of the picture's own pixels, 0 <= y < height.
     const Pixel* row(int y) const {
+        check_index("Texture::row", "y", y, 0, height);
         return &padded[static_cast<std::size_t>(y + 1) * stride() + 1];
     }
     bool empty() const { return width == 0 || height == 0; }

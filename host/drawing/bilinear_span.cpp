@@ -1,7 +1,7 @@
 #include "host/drawing/bilinear_span.h"
 
 #include "host/bitmaps/pixel_arithmetic.h"
-#include "host/drawing/texture_drawing.h"
+#include "host/bitmaps/pixel_spans.h"
 
 namespace host {
 namespace {

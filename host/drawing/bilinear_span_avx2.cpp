@@ -1,6 +1,6 @@
 // The bilinear span eight pixels at a time: the same operations as
-// bilinear(), dimmed() and over() in host/pixel_arithmetic.h, lane by lane,
-// each pixel's two pairs of texels read with two 64-bit loads.
+// bilinear(), dimmed() and over() in host/bitmaps/pixel_arithmetic.h, lane
+// by lane, each pixel's two pairs of texels read with two 64-bit loads.
 // Every product and sum of that arithmetic fits a 16-bit lane (a channel of
 // at most 255 times a weight of at most 256, four weights adding up to 256),
 // so the channels are multiplied sixteen at a time in 16-bit lanes. The
@@ -15,7 +15,7 @@
 #include <immintrin.h>
 
 #include "host/bitmaps/pixel_arithmetic.h"
-#include "host/drawing/texture_drawing.h"
+#include "host/bitmaps/pixel_spans.h"
 
 namespace host {
 namespace {

@@ -1,9 +1,7 @@
 #include "host/drawing/element_drawing.h"
 
-#include <algorithm>
-
+#include "host/bitmaps/pixel_spans.h"
 #include "host/drawing/element_maps.h"
-#include "host/drawing/kept_layer.h"
 
 namespace host {
 namespace {

@@ -5,9 +5,9 @@
 
 #include "frame/abi.h"
 #include "host/bitmaps/texture.h"
+#include "host/drawing/affine_drawing.h"
 #include "host/drawing/element_state.h"
 #include "host/drawing/placement.h"
-#include "host/drawing/texture_drawing.h"
 
 namespace host {
 

@@ -1,8 +1,11 @@
 // What the host keeps for each element of an installed tree between one
 // frame and the next (the pictures it draws with, the value it shows, where
-// a needle points, how the card lies) and what a drawing is made onto.
+// a needle points, how the card lies), the kept layer it keeps for the
+// gauge's still elements (made by host/drawing/kept_layer.h), and what a
+// drawing is made onto.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -12,9 +15,10 @@
 #include "frame/abi.h"
 #include "host/bitmaps/canvas.h"
 #include "host/bitmaps/rect.h"
+#include "host/drawing/flat_drawing.h"
 #include "host/drawing/needle_geometry.h"
 #include "host/drawing/placement.h"
-#include "host/drawing/texture_drawing.h"
+#include "host/drawing/texture_levels.h"
 
 namespace host {
 
@@ -40,7 +44,24 @@ struct ElementState {
     double sprite_shift_y = 0.0;
 };
 
-struct KeptLayer;
+// A gauge's kept layer: the canvas pixels its still elements cover,
+// composited once over the background (host/drawing/kept_layer.h), and what
+// it was made from.
+struct KeptLayer {
+    // What it was made from.
+    bool made = false;
+    Placement placement;
+    Lighting lighting = Lighting::day;
+    Pixel background = 0;
+    Size canvas;
+    std::uint64_t tree = 0;  // the installed tree's number
+    // Elements [0, still_count) of the drawing order are in it.
+    std::size_t still_count = 0;
+    Rect area;      // the canvas pixels it holds
+    Canvas pixels;  // area's pixels, row by row
+
+    std::size_t bytes() const { return pixels.pixels.capacity() * sizeof(Pixel); }
+};
 
 // What one gauge draws of a frame that redraws only what changed: the
 // frame's rectangles (disjoint, canvas pixels), in each of them either its

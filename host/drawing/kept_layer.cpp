@@ -1,7 +1,6 @@
 #include "host/drawing/kept_layer.h"
 
 #include "host/drawing/element_drawing.h"
-#include "host/drawing/texture_drawing.h"
 
 namespace host {
 

@@ -1,10 +1,11 @@
-// A gauge's kept layer: the face and every element below the first one that
-// can move, flip or turn, composited once over the background and kept
-// between frames, so that a frame starts from it instead of drawing them
-// again. It holds the canvas pixels those elements cover, exactly as a whole
-// drawing of the canvas leaves them after them (where nothing else was drawn
-// before them), and is made again only when what it was made from changes:
-// the gauge's placement, the light, the background or the canvas's size.
+// Making a gauge's kept layer (KeptLayer, host/drawing/element_state.h): the
+// face and every element below the first one that can move, flip or turn,
+// composited once over the background and kept between frames, so that a
+// frame starts from it instead of drawing them again. It holds the canvas
+// pixels those elements cover, exactly as a whole drawing of the canvas
+// leaves them after them (where nothing else was drawn before them), and is
+// made again only when what it was made from changes: the gauge's placement,
+// the light, the background or the canvas's size.
 #pragma once
 
 #include <cstddef>
@@ -13,27 +14,10 @@
 
 #include "frame/abi.h"
 #include "host/bitmaps/canvas.h"
-#include "host/bitmaps/rect.h"
 #include "host/drawing/element_state.h"
 #include "host/drawing/placement.h"
 
 namespace host {
-
-struct KeptLayer {
-    // What it was made from.
-    bool made = false;
-    Placement placement;
-    Lighting lighting = Lighting::day;
-    Pixel background = 0;
-    Size canvas;
-    std::uint64_t tree = 0;  // the installed tree's number
-    // Elements [0, still_count) of the drawing order are in it.
-    std::size_t still_count = 0;
-    Rect area;      // the canvas pixels it holds
-    Canvas pixels;  // area's pixels, row by row
-
-    std::size_t bytes() const { return pixels.pixels.capacity() * sizeof(Pixel); }
-};
 
 // How many elements, from the first in drawing order, never change look.
 std::size_t still_elements(const std::vector<ELEMENT_HEADER*>& elements);

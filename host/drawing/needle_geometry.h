@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <vector>
@@ -12,6 +13,14 @@
 #include "frame/abi.h"
 
 namespace host {
+
+// A table claiming more rows than this is taken to have this many.
+inline constexpr std::uint32_t kMaxTableRows = 4096;
+
+// The rows of a needle's nonlinearity table that the host reads, in table
+// order: as many as the needle claims, up to kMaxTableRows; none when it
+// has no table. Everything that aims a needle or proves one reads these.
+std::span<const NONLINEARITY> needle_rows(const ELEMENT_NEEDLE& needle);
 
 // Direction in radians in face-pixel coordinates (x right, y down), so a
 // growing angle turns clockwise on screen; 0 points right, -pi/2 points up.

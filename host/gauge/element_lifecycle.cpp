@@ -16,11 +16,6 @@ std::uint32_t frames_of(const ELEMENT_ICON& icon) {
     return std::clamp<std::uint32_t>(icon.frame_count, 1, kMaxIconFrames);
 }
 
-std::span<const NONLINEARITY> table_of(const ELEMENT_NEEDLE& needle) {
-    if (needle.nonlinearity_table == nullptr) return {};
-    return {needle.nonlinearity_table, std::min(needle.row_count, kMaxTableRows)};
-}
-
 // The bitmap ids an element draws with, in the order of ElementState::images.
 std::vector<std::uint32_t> bitmap_ids(const ELEMENT_HEADER& element) {
     switch (element.kind) {
@@ -57,7 +52,7 @@ void load_images(GaugeState& state, const ELEMENT_HEADER& element, ElementState&
 
 // Where a needle rests before its first update: where the value 0 points.
 void put_at_rest(const ELEMENT_NEEDLE& needle, ElementState& element_state) {
-    element_state.needle_angle = travel_angle(element_state.travel, table_of(needle), 0.0);
+    element_state.needle_angle = travel_angle(element_state.travel, needle_rows(needle), 0.0);
     element_state.needle_target = element_state.needle_angle;
     element_state.target_value = 0.0;
 }
@@ -82,7 +77,7 @@ void update_needle(ELEMENT_NEEDLE& needle, ElementState& element_state,
     // Not-a-number leaves the needle where it was going; the value it is
     // already going to needs no new direction.
     if (value != element_state.target_value) {
-        if (auto target = travel_angle(element_state.travel, table_of(needle), value)) {
+        if (auto target = travel_angle(element_state.travel, needle_rows(needle), value)) {
             element_state.needle_target = target;
             element_state.target_value = value;
         }
@@ -153,11 +148,11 @@ void install_elements(GaugeState& state, ELEMENT_HEADER* face, ModuleHandle reso
         load_images(state, *element, element_state);
         if (element->kind == ELEMENT_NEEDLE_KIND) {
             const auto& needle = reinterpret_cast<const ELEMENT_NEEDLE&>(*element);
-            if (table_of(needle).empty()) {
+            if (needle_rows(needle).empty()) {
                 state.report("needle with bitmap " + std::to_string(element->bitmap_id) +
                              " has no nonlinearity table; it is not drawn");
             }
-            element_state.travel = needle_travel(needle.header.position, table_of(needle));
+            element_state.travel = needle_travel(needle.header.position, needle_rows(needle));
             put_at_rest(needle, element_state);
         }
     }

@@ -15,8 +15,6 @@ namespace host {
 inline constexpr std::uint32_t kBitmapIdStep = 3;
 // An icon claiming more frames than this is taken to have this many.
 inline constexpr std::uint32_t kMaxIconFrames = 64;
-// A table claiming more rows than this is taken to have this many.
-inline constexpr std::uint32_t kMaxTableRows = 4096;
 
 void install_elements(GaugeState& state, ELEMENT_HEADER* face, ModuleHandle resources);
 void initialize_elements(GaugeState& state);

@@ -1,8 +1,8 @@
 #include "host/gauge/frame_drawing.h"
 
-#include <algorithm>
 #include <optional>
 
+#include "host/bitmaps/pixel_spans.h"
 #include "host/drawing/kept_layer.h"
 
 namespace host {
@@ -62,16 +62,19 @@ void FrameDrawer::note_gauges(std::span<const PlacedGauge> gauges, Size canvas, 
     }
 }
 
-bool FrameDrawer::layer_usable(std::size_t gauge, const Rect& rect) const {
-    const Rect cut = intersection(rect, gauges_[gauge].extent);
-    if (cut.empty()) return false;
+bool FrameDrawer::reached_before(std::size_t gauge, const Rect& rect) const {
     for (std::size_t g = 0; g < gauge; ++g) {
-        if (!overlap(gauges_[g].extent, cut)) continue;
+        if (!overlap(gauges_[g].extent, rect)) continue;
         for (const Rect& reach : gauges_[g].reach) {
-            if (overlap(reach, cut)) return false;
+            if (overlap(reach, rect)) return true;
         }
     }
-    return true;
+    return false;
+}
+
+bool FrameDrawer::layer_usable(std::size_t gauge, const Rect& rect) const {
+    const Rect cut = intersection(rect, gauges_[gauge].extent);
+    return !cut.empty() && !reached_before(gauge, cut);
 }
 
 const std::vector<Rect>& FrameDrawer::draw(Canvas& canvas, std::span<const PlacedGauge> gauges,
@@ -156,27 +159,11 @@ void FrameDrawer::draw_full(Canvas& canvas, std::span<const PlacedGauge> gauges,
         note_hidden_face(drawn, gauges[g]);
         const auto face = flat_picture(*state.elements[0], state.states[0], gauges[g].placement);
         if (!face) continue;
-        const RunBounds& cover = face->texture->cover;
-        const Rect face_box{.left = face->left + cover.left,
-                            .top = face->top + cover.top,
-                            .right = face->left + cover.right,
-                            .bottom = face->top + cover.bottom};
-        bool alone = true;
-        for (std::size_t before = 0; alone && before < g; ++before) {
-            if (!overlap(gauges_[before].extent, face_box)) continue;
-            for (const Rect& reach : gauges_[before].reach)
-                alone = alone && !overlap(reach, face_box);
-        }
+        const bool alone = !reached_before(g, cover_of(*face));
         drawn.face.on = alone ? &background : nullptr;
         covers_.push_back(Cover{.picture = *face, .on_background = alone});
     }
-    const auto same_cover = [](const Cover& a, const Cover& b) {
-        return a.picture.texture == b.picture.texture && a.picture.left == b.picture.left &&
-               a.picture.top == b.picture.top && a.on_background == b.on_background;
-    };
-    if (!(size == planned_size_) ||
-        !std::equal(covers_.begin(), covers_.end(), planned_covers_.begin(), planned_covers_.end(),
-                    same_cover)) {
+    if (!(size == planned_size_) || covers_ != planned_covers_) {
         spans_around(whole(size), covers_, fill_plan_);
         planned_covers_ = covers_;
         planned_size_ = size;
@@ -214,8 +201,7 @@ void FrameDrawer::note_hidden_face(DrawnGauge& drawn, const PlacedGauge& placed)
         cover = flat_picture(*state.elements[i], state.states[i], placed.placement);
     }
     if (!cover) return;
-    if (cover->texture != drawn.hidden_by.texture || cover->left != drawn.hidden_by.left ||
-        cover->top != drawn.hidden_by.top) {
+    if (*cover != drawn.hidden_by) {
         drawn.hidden_by = *cover;
         const Texture& texture = *cover->texture;
         drawn.hidden.top = cover->top;

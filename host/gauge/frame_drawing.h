@@ -32,8 +32,9 @@
 #include "host/bitmaps/canvas.h"
 #include "host/bitmaps/rect.h"
 #include "host/drawing/element_drawing.h"
+#include "host/drawing/flat_drawing.h"
 #include "host/drawing/placement.h"
-#include "host/drawing/texture_drawing.h"
+#include "host/gauge/background_plan.h"
 #include "host/gauge/gauge.h"
 
 namespace host {
@@ -88,8 +89,10 @@ class FrameDrawer {
     void note_gauges(std::span<const PlacedGauge> gauges, Size canvas, Lighting lighting,
                      Pixel background, bool everything);
     void note_gauge(DrawnGauge& drawn, const PlacedGauge& placed, bool damage);
-    // Whether the gauge's kept layer may be copied into the rectangle:
-    // nothing of the gauges before it reaches there.
+    // Whether anything of the gauges before this one reaches into the rectangle.
+    bool reached_before(std::size_t gauge, const Rect& rect) const;
+    // Whether the gauge's kept layer may be copied into the rectangle: it
+    // holds some of it, and nothing of the gauges before it reaches there.
     bool layer_usable(std::size_t gauge, const Rect& rect) const;
     void remember(const Canvas& canvas, Pixel background, Lighting lighting);
 

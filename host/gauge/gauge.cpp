@@ -191,15 +191,15 @@ void Gauge::draw_element(Canvas& canvas, const ELEMENT_HEADER* element, const Pl
     draw_elements(state_->elements, state_->states, target);
 }
 
-void Gauge::to_face(int x, int y, const Placement& placement, double& fx, double& fy) const {
+Gauge::FacePoint Gauge::to_face(int x, int y, const Placement& placement) const {
     // The mouse list's face size may differ from the face bitmap's; boxes are
     // read against the former.
     const Size face = face_size();
     const Size list_face = state_->mouse.face_size;
     const double kx = ratio_of(list_face.width, face.width);
     const double ky = ratio_of(list_face.height, face.height);
-    fx = (x + 0.5 - placement.x) / placement.scale_x * kx;
-    fy = (y + 0.5 - placement.y) / placement.scale_y * ky;
+    return FacePoint{.x = (x + 0.5 - placement.x) / placement.scale_x * kx,
+                     .y = (y + 0.5 - placement.y) / placement.scale_y * ky};
 }
 
 MouseBox Gauge::box_on_canvas(const MOUSERECT& area, const Placement& placement) const {
@@ -216,9 +216,8 @@ MouseBox Gauge::box_on_canvas(const MOUSERECT& area, const Placement& placement)
 
 MouseSpot Gauge::mouse_at(int x, int y, const Placement& placement) const {
     if (!state_->mouse.registered) return MouseSpot{};
-    double fx = 0.0, fy = 0.0;
-    to_face(x, y, placement, fx, fy);
-    return mouse_spot(state_->mouse.list, state_->mouse.face_size, fx, fy);
+    const FacePoint face = to_face(x, y, placement);
+    return mouse_spot(state_->mouse.list, state_->mouse.face_size, face.x, face.y);
 }
 
 std::optional<std::string> Gauge::tooltip_at(int x, int y, const Placement& placement) const {
@@ -231,10 +230,9 @@ std::optional<std::string> Gauge::tooltip_at(int x, int y, const Placement& plac
 std::optional<std::int32_t> Gauge::click(int x, int y, const Placement& placement) {
     const MouseSpot spot = mouse_at(x, y, placement);
     if (spot.click_area == nullptr) return std::nullopt;
-    double fx = 0.0, fy = 0.0;
-    to_face(x, y, placement, fx, fy);
-    PIXPOINT point{static_cast<std::int32_t>(std::floor(fx)),
-                   static_cast<std::int32_t>(std::floor(fy))};
+    const FacePoint face = to_face(x, y, placement);
+    PIXPOINT point{static_cast<std::int32_t>(std::floor(face.x)),
+                   static_cast<std::int32_t>(std::floor(face.y))};
     RoutineScope scope(*state_);
     return spot.click_area->callback(&point, MOUSE_LEFTSINGLE);
 }

@@ -112,8 +112,13 @@ class Gauge {
     MouseBox box_on_canvas(const MOUSERECT& area, const Placement& placement = {}) const;
 
   private:
-    // The point in face pixels (of the size the mouse list was installed with).
-    void to_face(int x, int y, const Placement& placement, double& fx, double& fy) const;
+    // A point in face pixels (of the size the mouse list was installed with).
+    struct FacePoint {
+        double x;
+        double y;
+    };
+    // The centre of canvas pixel (x, y) in face pixels.
+    FacePoint to_face(int x, int y, const Placement& placement) const;
 
     std::unique_ptr<Module> module_;
     GaugeState* state_;

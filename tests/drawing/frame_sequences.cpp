@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <span>
 
+#include "host/drawing/needle_geometry.h"
 #include "host/mouse/mouse_areas.h"
 #include "host/variables/variable_store.h"
 #include "tests/support/deliverables.h"
@@ -25,14 +26,9 @@ std::string text(double value) {
     return buffer;
 }
 
-std::span<const NONLINEARITY> table_of(const ELEMENT_NEEDLE& needle) {
-    if (needle.nonlinearity_table == nullptr) return {};
-    return {needle.nonlinearity_table, needle.row_count};
-}
-
 // The needle shown at each value of its sweep, then let go.
 void add_needle_sweep(std::vector<Step>& steps, std::size_t gauge, const ELEMENT_NEEDLE& needle) {
-    const auto table = table_of(needle);
+    const auto table = host::needle_rows(needle);
     if (table.empty()) return;
     std::vector<double> values;
     for (std::size_t i = 0; i + 1 < table.size(); ++i) {
@@ -194,7 +190,8 @@ std::vector<Step> gauge_steps(const Scene& scene) {
     steps.push_back(lighting_step("night", host::Lighting::night));
     steps.push_back(still_step());
     if (first_needle != nullptr) {
-        const auto table = table_of(*reinterpret_cast<const ELEMENT_NEEDLE*>(first_needle));
+        const auto table =
+            host::needle_rows(*reinterpret_cast<const ELEMENT_NEEDLE*>(first_needle));
         const double middle = (table.front().value + table.back().value) / 2.0;
         steps.push_back({"a needle moves by night", [=](Scene& scene) {
                              scene.gauges[0]->pin_value(first_needle, middle);

@@ -2,10 +2,11 @@
 // back, a gauge moved over two others and back, and another scale: every
 // frame that redraws only what changed held against the whole frame of the
 // same state, to the bit. And the panel's own frames (Panel::frame) against
-// its whole drawing (Panel::draw).
+// its whole drawing (Panel::draw). What the panel holds and how large it is
+// are read from its file, so a gauge added to it is flown and checked too.
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,6 @@
 #include "host/variables/variable_store.h"
 #include "tests/drawing/frame_checks.h"
 #include "tests/drawing/panel_scenes.h"
-#include "tests/support/deliverables.h"
 
 namespace {
 
@@ -25,8 +25,9 @@ class PanelFrames : public ::testing::Test {
 };
 
 TEST_F(PanelFrames, EqualTheWholeFrameAfterEveryStep) {
+    const host::PanelConfig config = host::read_panel_config(frame_tests::twin_panel_config());
     frame_tests::Scene scene = frame_tests::panel_scene(frame_tests::twin_panel_config());
-    ASSERT_EQ(scene.gauges.size(), 14u);
+    ASSERT_EQ(scene.gauges.size(), config.windows.front().gauges.size()) << "a gauge per line";
     const std::vector<frame_tests::Step> steps = frame_tests::twin_panel_steps(scene);
     frame_tests::FrameChecks checks;
     host::FrameDrawer frames;
@@ -52,16 +53,16 @@ TEST_F(PanelFrames, EqualTheWholeFrameAfterEveryStep) {
 
 TEST_F(PanelFrames, ThePanelsFramesAreItsWholeDrawing) {
     const host::PanelConfig config = host::read_panel_config(frame_tests::twin_panel_config());
-    host::Panel panel(
-        config.windows.front(), "panel.cfg",
-        std::filesystem::path(gauge_tests::module_path("tachometer")).parent_path().string());
+    host::Panel panel(config.windows.front(), "panel.cfg", frame_tests::module_folder());
     panel.start();
+    const host::Size size = panel.size();
+    ASSERT_EQ(size, config.windows.front().size) << "the window's size_mm";
     const frame_tests::Flight flight;
     // The first frame draws everything; then cruise, a frame with nothing
     // new, night and another scale.
     const std::vector<host::Rect>& first = panel.frame(host::Lighting::day);
     ASSERT_EQ(first.size(), 1u);
-    EXPECT_EQ(first[0], (host::Rect{0, 0, 1185, 420}));
+    EXPECT_EQ(first[0], (host::Rect{.right = size.width, .bottom = size.height}));
     EXPECT_EQ(frame_tests::first_difference(panel.canvas(), panel.draw(host::Lighting::day)), "");
     for (int tick = 1; tick <= 3; ++tick) {
         flight.turn(tick);
@@ -74,10 +75,13 @@ TEST_F(PanelFrames, ThePanelsFramesAreItsWholeDrawing) {
     EXPECT_TRUE(panel.frame(host::Lighting::day).empty()) << "nothing changed";
     EXPECT_EQ(panel.frame(host::Lighting::night).size(), 1u);
     EXPECT_EQ(frame_tests::first_difference(panel.canvas(), panel.draw(host::Lighting::night)), "");
-    EXPECT_EQ(panel.frame(host::Lighting::night, 0.5).size(), 1u);
-    EXPECT_EQ(panel.canvas().width, 593);
-    EXPECT_EQ(frame_tests::first_difference(panel.canvas(), panel.draw(host::Lighting::night, 0.5)),
-              "");
+    constexpr double kHalf = 0.5;
+    EXPECT_EQ(panel.frame(host::Lighting::night, kHalf).size(), 1u);
+    EXPECT_EQ(panel.canvas().width, std::lround(size.width * kHalf));
+    EXPECT_EQ(panel.canvas().height, std::lround(size.height * kHalf));
+    EXPECT_EQ(
+        frame_tests::first_difference(panel.canvas(), panel.draw(host::Lighting::night, kHalf)),
+        "");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <numbers>
 
@@ -45,6 +46,10 @@ std::size_t gauge_named(const Scene& scene, const std::string& name) {
 
 std::string twin_panel_config() {
     return TWIN_PANEL_CONFIG;
+}
+
+std::string module_folder() {
+    return std::filesystem::path(gauge_tests::module_path("tachometer")).parent_path().string();
 }
 
 Scene panel_scene(const std::string& config_path) {

@@ -19,6 +19,9 @@ namespace frame_tests {
 Scene panel_scene(const std::string& config_path);
 // examples/twin_panel/panel.cfg.
 std::string twin_panel_config();
+// The folder of this build's modules, where a panel's deliverable names are
+// looked up.
+std::string module_folder();
 
 // The variables cruise and a turn move, and where they stood when the
 // flight began.

@@ -21,6 +21,7 @@
 #include "tools/film/film_maker.h"
 #include "tools/film/film_reader.h"
 #include "tools/run/panel_facts.h"
+#include "tools/run/panel_run.h"
 #include "tools/run/scenario.h"
 
 namespace {
@@ -62,8 +63,11 @@ film::FilmFigures film_scenario(const std::string& path, const film::FilmHooks& 
     if (file == nullptr) throw std::runtime_error(path + ": cannot be opened");
     const host::Size size = panel.size();
     film::WebmWriter writer(file, path, {.width = size.width, .height = size.height});
-    const film::FilmFigures figures =
-        film::make_film(panel, scenario, host::Lighting::day, writer, hooks);
+    run::PanelRun run(panel);
+    run.player().load(scenario);
+    run.player().play();
+    const film::FilmFigures figures = film::make_film(
+        run, scenario.length, [] { return host::Lighting::day; }, writer, hooks);
     std::fclose(file);
     host::variables().reset();
     return figures;

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "host/bitmaps/canvas.h"
+#include "host/bitmaps/pixel_spans.h"
 #include "host/drawing/bilinear_span.h"
-#include "host/drawing/texture_drawing.h"
 
 namespace {
 

@@ -33,10 +33,6 @@ double degrees(double radians) {
     return radians / kDegree;
 }
 
-std::span<const NONLINEARITY> table_of(const ELEMENT_NEEDLE& needle) {
-    return {needle.nonlinearity_table, needle.row_count};
-}
-
 // The direction of the drawn needle, measured from its pixels: the
 // alpha-weighted mean of the pixels lying further from the pivot than 60 %
 // of the pivot-to-tip length, where only the pointer reaches.
@@ -89,7 +85,7 @@ void check_every_needle(const std::string& path) {
         if (element->kind != ELEMENT_NEEDLE_KIND) continue;
         ++needles;
         const auto& needle = reinterpret_cast<const ELEMENT_NEEDLE&>(*element);
-        const auto table = table_of(needle);
+        const auto table = host::needle_rows(needle);
         for (std::size_t i = 0; i < table.size(); ++i) {
             const NONLINEARITY& row = table[i];
             SCOPED_TRACE("needle with bitmap " + std::to_string(element->bitmap_id) + ", row " +

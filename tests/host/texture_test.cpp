@@ -15,8 +15,11 @@
 
 #include "host/bitmaps/canvas.h"
 #include "host/bitmaps/pixel_runs.h"
+#include "host/bitmaps/pixel_spans.h"
 #include "host/bitmaps/texture.h"
-#include "host/drawing/texture_drawing.h"
+#include "host/drawing/affine_drawing.h"
+#include "host/drawing/flat_drawing.h"
+#include "host/drawing/texture_levels.h"
 
 namespace {
 

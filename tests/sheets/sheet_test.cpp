@@ -1,6 +1,7 @@
 // Proof sheets: every needle of every shipped gauge drawn on the mark of
 // each value of its table, measured from the drawn pixels; a needle picture
-// drawn off its axis found outside its marks; the fuel gauge's mouse areas
+// drawn off its axis found outside its marks; a table longer than the host
+// reads proved only as far as the host reads it; the fuel gauge's mouse areas
 // with what each click does and the tooltip over them; the sheet gaugeview
 // writes.
 #include <gtest/gtest.h>
@@ -8,9 +9,11 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "host/drawing/needle_geometry.h"
 #include "host/gauge/gauge.h"
 #include "host/panels/png_file.h"
 #include "host/variables/variable_store.h"
@@ -62,6 +65,29 @@ TEST(MisdrawnNeedle, IsFoundOutsideItsMarks) {
         EXPECT_FALSE(cell.on_mark()) << cell.value;
         EXPECT_NEAR(*cell.degrees_off, 5.7, 1.0) << cell.value;
     }
+}
+
+// A table claiming more rows than the host reads: the sheet proves the
+// values of the rows the host draws with, each on its mark, and none of the
+// rows past them (the host draws their values at the nearest row it reads,
+// a quarter turn and more from their points).
+TEST(LongTable, IsProvedOnlyAsFarAsTheHostReadsIt) {
+    auto gauge = host::Gauge::open(LONG_TABLE_MODULE);
+    gauge->start();
+    const auto proofs = sheets::prove_needles(*gauge, kSmallPictures);
+    ASSERT_EQ(proofs.size(), 1u);
+    const ELEMENT_NEEDLE& needle = *proofs[0].needle;
+    ASSERT_GT(needle.row_count, host::kMaxTableRows);
+    std::set<double> read;
+    for (const NONLINEARITY& row : host::needle_rows(needle)) read.insert(row.value);
+    std::set<double> proved;
+    for (const sheets::NeedleCell& cell : proofs[0].cells) {
+        proved.insert(cell.value);
+        ASSERT_TRUE(cell.degrees_off.has_value()) << cell.value;
+        EXPECT_TRUE(cell.on_mark()) << cell.value << ": " << *cell.degrees_off << " degrees off";
+    }
+    EXPECT_EQ(proved, read);
+    EXPECT_EQ(proofs[0].cells.size(), read.size()) << "each value proved once";
 }
 
 // A callback's limits join the table's values where they are not among

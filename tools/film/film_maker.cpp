@@ -23,34 +23,24 @@ bool tick_due(std::uint64_t tick, std::int64_t frame) {
     return static_cast<std::int64_t>(tick) * kFramesPerSecond <= frame * run::kTicksPerSecond;
 }
 
-// The variables at the scenario's first values, the needles at rest there.
-void start_at_first_values(host::Panel& panel, const run::Scenario& scenario) {
-    for (const run::Track& track : scenario.tracks) {
-        host::variables().set(track.token, track.value_at(0.0));
-    }
-    panel.settle();
-}
-
 }  // namespace
 
 std::int64_t frames_of(double seconds) {
     return static_cast<std::int64_t>(std::llround(seconds * kFramesPerSecond));
 }
 
-FilmFigures make_film(host::Panel& panel, const run::Scenario& scenario, host::Lighting lighting,
+FilmFigures make_film(run::PanelRun& run, double seconds, const FilmLighting& lighting,
                       WebmWriter& writer, const FilmHooks& hooks) {
     const auto started = std::chrono::steady_clock::now();
     platform::use_manual_sound_clock();
-    start_at_first_values(panel, scenario);
-    run::PanelRun run(panel);
-    run.player().load(scenario);
-    run.player().play();
+    run.start_at_first_values();
+    host::Panel& panel = run.panel();
 
-    const std::int64_t frames = frames_of(scenario.length);
+    const std::int64_t frames = frames_of(seconds);
     std::vector<std::int16_t> sound(static_cast<std::size_t>(kSamplesPerFrame) * kSoundChannels);
     for (std::int64_t frame = 0; frame < frames; ++frame) {
         while (tick_due(run.ticks() + 1, frame)) run.tick();
-        panel.frame(lighting);
+        panel.frame(lighting());
         const host::Canvas& picture = panel.canvas();
         if (hooks.picture) hooks.picture(frame, picture);
         writer.add_frame(picture);

@@ -1,11 +1,13 @@
-// A film of a panel played through a scenario: pictures at the film's
-// frame rate, the gauges updated at the host's own tick between them (so
-// needles move at their speed limits), the scenario's settings and clicks
-// applied at the ticks they fall in, and the sounds the gauges play mixed
-// into the sound track in step with the pictures.
+// A film of a running panel: pictures at the film's frame rate, the gauges
+// updated at the host's own tick between them (so needles move at their
+// speed limits), what the run's sources have due (a scenario's settings
+// and clicks, a recorded flight's packets) applied at the ticks they fall
+// in, and the sounds the gauges play mixed into the sound track in step
+// with the pictures.
 //
-// The film's time is the scenario's alone, not the clock on the wall: the
-// same scenario makes the same film however fast the machine encodes it.
+// The film's time is the run's alone, not the clock on the wall: the same
+// scenario or recording makes the same film however fast the machine
+// encodes it.
 #pragma once
 
 #include <cstdint>
@@ -14,7 +16,7 @@
 #include "host/drawing/placement.h"
 #include "host/panels/panel.h"
 #include "tools/film/webm_writer.h"
-#include "tools/run/scenario.h"
+#include "tools/run/panel_run.h"
 
 namespace film {
 
@@ -37,11 +39,15 @@ struct FilmFigures {
 // The frames a film of `seconds` holds: one every 1/30 s from its start.
 std::int64_t frames_of(double seconds);
 
-// Plays the scenario through the started panel from its start and writes
-// the film; the panel's variables take the scenario's first values before
-// the first picture, and its needles rest there. Takes the sound clock in
-// hand. Throws host::Error when the film cannot be written.
-FilmFigures make_film(host::Panel& panel, const run::Scenario& scenario, host::Lighting lighting,
+// The lighting of each picture, asked before it is drawn.
+using FilmLighting = std::function<host::Lighting()>;
+
+// Plays the run of a started panel, its sources set (a scenario loaded and
+// playing, a feed attached), from their start for `seconds` and writes the
+// film; the panel's variables take the sources' first values before the
+// first picture, and its needles rest there. Takes the sound clock in hand.
+// Throws host::Error when the film cannot be written.
+FilmFigures make_film(run::PanelRun& run, double seconds, const FilmLighting& lighting,
                       WebmWriter& writer, const FilmHooks& hooks = {});
 
 }  // namespace film

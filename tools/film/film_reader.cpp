@@ -39,6 +39,7 @@ Decoder open_decoder(const AVStream& stream, const std::string& path) {
 host::Canvas canvas_of(const AVFrame& frame) {
     host::Canvas canvas(frame.width, frame.height);
     FrameHandle rgba(av_frame_alloc());
+    if (rgba == nullptr) throw host::Error("out of memory for a picture of the film");
     rgba->format = AV_PIX_FMT_RGBA;
     rgba->width = frame.width;
     rgba->height = frame.height;
@@ -117,6 +118,7 @@ ReadFilm read_film(const std::string& path, const std::set<std::int64_t>& frames
 
     PacketHandle packet(av_packet_alloc());
     FrameHandle frame(av_frame_alloc());
+    if (packet == nullptr || frame == nullptr) throw host::Error(path + ": out of memory");
     const auto take = [&](AVCodecContext* decoder, bool pictures) {
         while (avcodec_receive_frame(decoder, frame.get()) >= 0) {
             if (pictures) {

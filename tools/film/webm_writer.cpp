@@ -101,6 +101,14 @@ struct WebmWriter::Codecs {
         if (code < 0) fail(what, code);
     }
 
+    // What an allocation returned, checked before anything is done with it:
+    // nothing returned is the film's failure.
+    template <typename T>
+    T* made(T* allocated, const char* what) const {
+        if (allocated == nullptr) fail(std::string("out of memory for ") + what, 0);
+        return allocated;
+    }
+
     // Writes every packet the encoder has ready.
     void drain(AVCodecContext* codec, AVStream* stream) {
         while (true) {
@@ -146,7 +154,7 @@ WebmWriter::WebmWriter(std::FILE* file, const std::string& path, const FilmForma
     const AVCodec* opus = avcodec_find_encoder_by_name("libopus");
     if (vp9 == nullptr || opus == nullptr) c.fail("FFmpeg has no VP9 or Opus encoder here", 0);
 
-    c.video.reset(avcodec_alloc_context3(vp9));
+    c.video.reset(c.made(avcodec_alloc_context3(vp9), "the VP9 encoder"));
     AVCodecContext& video = *c.video;
     video.width = even(format.width);
     video.height = even(format.height);
@@ -166,7 +174,7 @@ WebmWriter::WebmWriter(std::FILE* file, const std::string& path, const FilmForma
     }
     c.check(avcodec_open2(&video, vp9, nullptr), "cannot open the VP9 encoder");
 
-    c.sound.reset(avcodec_alloc_context3(opus));
+    c.sound.reset(c.made(avcodec_alloc_context3(opus), "the Opus encoder"));
     AVCodecContext& sound = *c.sound;
     sound.sample_fmt = AV_SAMPLE_FMT_S16;
     sound.sample_rate = format.sample_rate;
@@ -187,36 +195,34 @@ WebmWriter::WebmWriter(std::FILE* file, const std::string& path, const FilmForma
     c.video_stream->time_base = video.time_base;
     c.sound_stream->time_base = sound.time_base;
 
-    auto* buffer = static_cast<std::uint8_t*>(av_malloc(kIoBufferBytes));
-    if (buffer == nullptr) c.fail("out of memory", 0);
+    auto* buffer = static_cast<std::uint8_t*>(c.made(av_malloc(kIoBufferBytes), "writing"));
     c.io.reset(
         avio_alloc_context(buffer, kIoBufferBytes, 1, file, nullptr, write_bytes, seek_file));
     if (!c.io) {
         av_free(buffer);
-        c.fail("out of memory", 0);
+        c.fail("out of memory for writing", 0);
     }
     c.container->pb = c.io.get();
     c.check(avformat_write_header(c.container.get(), nullptr), "cannot be written");
 
-    c.picture.reset(av_frame_alloc());
+    c.picture.reset(c.made(av_frame_alloc(), "a picture"));
     c.picture->format = video.pix_fmt;
     c.picture->width = video.width;
     c.picture->height = video.height;
     c.check(av_frame_get_buffer(c.picture.get(), 0), "cannot hold a picture");
-    c.samples.reset(av_frame_alloc());
+    c.samples.reset(c.made(av_frame_alloc(), "the sound"));
     c.samples->format = sound.sample_fmt;
     c.samples->nb_samples = sound.frame_size;
     c.check(av_channel_layout_copy(&c.samples->ch_layout, &sound.ch_layout), "cannot hold sound");
     c.check(av_frame_get_buffer(c.samples.get(), 0), "cannot hold sound");
-    c.packet.reset(av_packet_alloc());
-    c.to_yuv.reset(sws_getContext(video.width, video.height, AV_PIX_FMT_RGBA, video.width,
-                                  video.height, AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr, nullptr,
-                                  nullptr));
-    if (!c.picture || !c.samples || !c.packet || !c.to_yuv) c.fail("out of memory", 0);
+    c.packet.reset(c.made(av_packet_alloc(), "a packet"));
+    c.to_yuv.reset(
+        c.made(sws_getContext(video.width, video.height, AV_PIX_FMT_RGBA, video.width, video.height,
+                              AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr, nullptr, nullptr),
+               "the picture conversion"));
     // swscale reads whole blocks of pixels: its input is a frame of its own
     // allocation, whose rows are padded for it.
-    c.rgba.reset(av_frame_alloc());
-    if (!c.rgba) c.fail("out of memory", 0);
+    c.rgba.reset(c.made(av_frame_alloc(), "a picture"));
     c.rgba->format = AV_PIX_FMT_RGBA;
     c.rgba->width = video.width;
     c.rgba->height = video.height;

@@ -18,6 +18,8 @@ constexpr Layout kInstalled = {.modules = "../lib/gaugeview",
 constexpr Layout kBuildTree = {.modules = "../../gauges",
                                .examples = "../../share/gaugeview/examples"};
 constexpr const char* kTwinPanel = "twin_panel/panel.cfg";
+constexpr const char* kFlightGearProtocol = "flightgear/Protocol/twin_panel.xml";
+constexpr const char* kFlightGearMapping = "flightgear/twin_panel.map";
 
 // The folder of the program's own file; the working folder if the system
 // cannot say.
@@ -55,6 +57,14 @@ const ProgramFiles& program_files() {
 
 std::string twin_panel_config() {
     return (fs::path(program_files().example_folder) / kTwinPanel).string();
+}
+
+std::string flightgear_protocol() {
+    return (fs::path(program_files().example_folder) / kFlightGearProtocol).string();
+}
+
+std::string flightgear_mapping() {
+    return (fs::path(program_files().example_folder) / kFlightGearMapping).string();
 }
 
 }  // namespace gaugeview

@@ -26,4 +26,9 @@ const ProgramFiles& program_files();
 // The panel `serve` and `film` run when given none: the twin-engine panel.
 std::string twin_panel_config();
 
+// FlightGear's protocol and the mapping of its fields that a feed takes
+// unless told otherwise (the examples' flightgear/).
+std::string flightgear_protocol();
+std::string flightgear_mapping();
+
 }  // namespace gaugeview

@@ -1,6 +1,7 @@
 # Draws the previews and the proof sheets, and films the flight, with gaugeview:
 #   cmake -DGAUGEVIEW=<gaugeview> -DMODULE_DIR=<built modules> -DDIST_DIR=<dist>
-#         -DPANEL=<panel.cfg> -DDUAL_PANEL=<panel.cfg> -P render_previews.cmake
+#         -DPANEL=<panel.cfg> -DDUAL_PANEL=<panel.cfg> -DFLIGHT=<recording>
+#         -P render_previews.cmake
 file(MAKE_DIRECTORY ${DIST_DIR}/preview ${DIST_DIR}/sheets)
 file(GLOB modules ${MODULE_DIR}/*.so)
 list(SORT modules)
@@ -57,5 +58,14 @@ execute_process(COMMAND ${GAUGEVIEW} film flight ${PANEL} --modules ${MODULE_DIR
                 RESULT_VARIABLE failed ERROR_VARIABLE film_said)
 if(failed)
   message(FATAL_ERROR "gaugeview could not film ${PANEL}: ${film_said}")
+endif()
+
+# A real FlightGear flight, as recorded from its feed: the engine running
+# up, a climb and a turn, the panel lights coming on.
+execute_process(COMMAND ${GAUGEVIEW} film --feed-file ${FLIGHT} ${PANEL} --modules ${MODULE_DIR}
+                        -o ${DIST_DIR}/preview/flightgear.webm
+                RESULT_VARIABLE failed ERROR_VARIABLE film_said)
+if(failed)
+  message(FATAL_ERROR "gaugeview could not film ${FLIGHT}: ${film_said}")
 endif()
 message(STATUS "Drew ${count} gauge previews and proof sheets, ${DIST_DIR}/panel.png and ${DIST_DIR}/panel-night.png")

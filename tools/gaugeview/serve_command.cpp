@@ -1,14 +1,21 @@
 // gaugeview serve [PANEL.cfg | MODULE...] [--port N] [--bind ADDR] [--set ...]...
 //                 [--scenario FILE|NAME [--loop]] [--night] [--window N]
+//                 [--feed flightgear[:PORT] [--feed-bind ADDR [--feed-from ADDR]]
+//                  [--feed-record FILE] | --feed-file FILE [--loop]]
+//                 [--feed-map FILE] [--feed-protocol FILE]
 // The panel live in a browser page: tools/live/ holds the simulation, the
-// server, the protocol and the page.
+// server, the protocol and the page; tools/feed/ the flight feed.
+#include <cctype>
+#include <charconv>
 #include <cstdio>
+#include <string_view>
 
 #include "tools/gaugeview/commands.h"
 #include "tools/gaugeview/option_checks.h"
 #include "tools/gaugeview/panel_choice.h"
 #include "tools/gaugeview/program_files.h"
 #include "tools/gaugeview/settings.h"
+#include "tools/live/feed_listener.h"
 #include "tools/live/serve_panel.h"
 #include "tools/live/server_options.h"
 
@@ -26,19 +33,74 @@ struct ServeCommandOptions {
                              .loop = false,
                              .night = false,
                              .bind = live::kDefaultBind,
-                             .port = live::kDefaultPort};
+                             .port = live::kDefaultPort,
+                             .feed = {.listen = false,
+                                      .where = {},
+                                      .replay = {},
+                                      .protocol = flightgear_protocol(),
+                                      .mapping = flightgear_mapping(),
+                                      .record = {}}};
+    std::string feed;  // flightgear[:PORT]
 };
 
+constexpr std::string_view kFlightGearFeed = "flightgear";
+
+// --feed flightgear[:PORT]: the port FlightGear sends to, or a usage error.
+unsigned short feed_port(const std::string& feed) {
+    const std::string lower = [&] {
+        std::string text = feed;
+        for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return text;
+    }();
+    if (lower == kFlightGearFeed) return live::kDefaultFeedPort;
+    const std::string_view port = std::string_view(lower).substr(kFlightGearFeed.size() + 1);
+    unsigned int number = 0;
+    const auto [end, error] = std::from_chars(port.data(), port.data() + port.size(), number);
+    if (!lower.starts_with(std::string(kFlightGearFeed) + ":") || port.empty() ||
+        error != std::errc() || end != port.data() + port.size() || number > 65535) {
+        throw CLI::ValidationError("--feed",
+                                   "expected flightgear or flightgear:PORT, got '" + feed + "'");
+    }
+    return static_cast<unsigned short>(number);
+}
+
+// The feed's options, checked together once the line is read.
+void check_feed_options(ServeCommandOptions& options) {
+    live::ServeFeedOptions& feed = options.serve.feed;
+    if (!options.feed.empty()) {
+        feed.listen = true;
+        feed.where.port = feed_port(options.feed);
+    }
+    if (feed.listen && !feed.replay.empty()) {
+        throw CLI::ValidationError("--feed-file",
+                                   "replays a recording in place of a live --feed: "
+                                   "give one or the other");
+    }
+    if (!feed.listen &&
+        (!feed.record.empty() || feed.where.bind != live::FeedListenOptions{}.bind ||
+         !feed.where.from.empty())) {
+        throw CLI::ValidationError("--feed-record, --feed-bind and --feed-from",
+                                   "need a live feed (--feed flightgear)");
+    }
+    if (feed.listen && !live::is_loopback_address(feed.where.bind) && feed.where.from.empty()) {
+        throw CLI::ValidationError("--feed-bind " + feed.where.bind,
+                                   "listens beyond this machine: say which machine FlightGear "
+                                   "runs on with --feed-from ADDRESS");
+    }
+}
+
 void run_serve(ServeCommandOptions options) {
-    if (options.serve.loop && options.serve.scenario.empty()) {
-        throw UsageError("serve", "--loop plays a scenario over and over: give --scenario too");
+    if (options.serve.loop && options.serve.scenario.empty() && options.serve.feed.replay.empty()) {
+        throw UsageError("serve",
+                         "--loop plays a scenario or a recorded flight over and over: give "
+                         "--scenario or --feed-file too");
     }
     choose_panel(options.panel, "serve", options.serve.panel);
     apply_settings(options.settings);
     live::serve_panel(
         options.serve,
-        [](const std::string& url) {
-            std::printf("gaugeview: serving the panel at %s (Ctrl-C stops)\n", url.c_str());
+        [](const std::string& line) {
+            std::printf("gaugeview: %s\n", line.c_str());
             std::fflush(stdout);
         },
         warn);
@@ -62,7 +124,8 @@ Runner add_serve_command(CLI::App& app) {
                         "Set a variable before the gauges start: TOKEN=VALUE or NAME=VALUE");
     command->add_option("--scenario", options->serve.scenario,
                         "Play a scenario file, or an example by name (cruise, engine_start...)");
-    command->add_flag("--loop", options->serve.loop, "Play the --scenario over and over");
+    command->add_flag("--loop", options->serve.loop,
+                      "Play the --scenario, or the recording of --feed-file, over and over");
     command->add_flag("--night", options->serve.night, "Start with night lighting");
     command
         ->add_option("--window", options->serve.panel.window, "The [WindowNN] section to run (0)")
@@ -70,6 +133,47 @@ Runner add_serve_command(CLI::App& app) {
         ->check(whole_number_from(0, 99));
     command->add_option("--modules", options->serve.panel.module_folder,
                         "Where module names are looked up");
+    command
+        ->add_option("--feed", options->feed,
+                     "Take the variables a running FlightGear sends: flightgear or "
+                     "flightgear:PORT (5500); docs/flightgear.md")
+        ->type_name("SOURCE");
+    command
+        ->add_option("--feed-bind", options->serve.feed.where.bind,
+                     "The address the feed listens on (127.0.0.1: this machine only)")
+        ->type_name("ADDRESS");
+    command
+        ->add_option("--feed-from", options->serve.feed.where.from,
+                     "The one machine the feed takes packets from, when it listens beyond "
+                     "this one")
+        ->type_name("ADDRESS");
+    command
+        ->add_option("--feed-map", options->serve.feed.mapping,
+                     "Which variable each field of the feed sets (the shipped "
+                     "examples/flightgear/twin_panel.map)")
+        ->type_name("FILE");
+    command
+        ->add_option("--feed-protocol", options->serve.feed.protocol,
+                     "The generic protocol file FlightGear sends by (the shipped "
+                     "examples/flightgear/Protocol/twin_panel.xml)")
+        ->type_name("FILE");
+    command
+        ->add_option("--feed-record", options->serve.feed.record,
+                     "Keep what the feed sends, with its times, in a recording")
+        ->type_name("FILE")
+        ->check(output_name());
+    command
+        ->add_option("--feed-file", options->serve.feed.replay,
+                     "Replay a recording of a feed at its own pace, in place of a live one")
+        ->type_name("FILE");
+    command->parse_complete_callback([options] {
+        if (!options->feed.empty() || !options->serve.feed.replay.empty() ||
+            !options->serve.feed.record.empty() ||
+            options->serve.feed.where.bind != live::FeedListenOptions{}.bind ||
+            !options->serve.feed.where.from.empty()) {
+            check_feed_options(*options);
+        }
+    });
     return [command, options] {
         if (*command) run_serve(*options);
     };

@@ -20,6 +20,12 @@ struct LiveStats {
     std::atomic<std::uint64_t> late_ticks{0};  // ticks begun more than a tick late
     std::atomic<std::uint64_t> commands{0};
     std::atomic<std::uint64_t> refused_commands{0};  // read well, but not carried out
+    // A flight feed's packets, as the simulation last saw its counts.
+    std::atomic<std::uint64_t> feed_packets{0};
+    std::atomic<std::uint64_t> feed_applied{0};
+    std::atomic<std::uint64_t> feed_superseded{0};
+    std::atomic<std::uint64_t> feed_refused{0};
+    std::atomic<std::uint64_t> feed_held_to_range{0};
     // The network thread.
     std::atomic<std::uint64_t> frame_messages{0};
     std::atomic<std::uint64_t> frame_bytes{0};

@@ -18,6 +18,9 @@ constexpr auto kTickPeriod = std::chrono::nanoseconds(1000000000 / run::kTicksPe
 constexpr auto kSoundCatchUpLimit = std::chrono::milliseconds(500);
 // Ticks missed beyond this are let go.
 constexpr int kTicksCatchUpLimit = 4;
+// A feed's packets a second and the age of its last change at every tick:
+// the page is told them this often (and at once when it is lost or found).
+constexpr std::uint64_t kFeedStateTicks = 6;
 
 }  // namespace
 
@@ -36,6 +39,11 @@ Simulation::~Simulation() {
 void Simulation::start(SimulationOptions options) {
     lighting_ = options.night ? host::Lighting::night : host::Lighting::day;
     run_.player().set_loop(options.loop);
+    if (options.feed != nullptr) {
+        feed_ = options.feed;
+        run_.attach_feed(*feed_, feed::kFlightGear, feed_->mapping().tokens());
+        follow_feed();
+    }
     if (options.scenario) {
         run_.player().load(std::move(*options.scenario));
         if (options.play) run_.player().play();
@@ -86,6 +94,7 @@ void Simulation::run() {
 void Simulation::tick() {
     const std::uint64_t cpu_start = thread_cpu_ns();
     run_.tick();
+    follow_feed();
     draw_and_publish(false);
     publish_values();
     publish_state();
@@ -138,6 +147,36 @@ void Simulation::publish_values() {
     exchange_.published();
 }
 
+void Simulation::follow_feed() {
+    if (feed_ == nullptr) return;
+    const feed::FeedStatus status = feed_->status();
+    stats_.feed_packets = status.counts.packets;
+    stats_.feed_applied = status.counts.applied;
+    stats_.feed_superseded = status.counts.superseded;
+    stats_.feed_refused = status.counts.refused_total();
+    stats_.feed_held_to_range = feed_->held_to_range();
+    if (const std::optional<bool> night = feed_->night(); night && night != feed_night_) {
+        feed_night_ = night;
+        lighting_ = *night ? host::Lighting::night : host::Lighting::day;
+    }
+    const bool due = !feed_state_ || run_.ticks() >= feed_state_tick_ + kFeedStateTicks ||
+                     feed_state_->lost != status.lost || feed_state_->ended != status.ended;
+    if (!due) return;
+    const std::set<std::uint32_t> holds = feed_->mapping().tokens();
+    feed_state_ = FeedState{.source = status.source,
+                            .holder = feed::kFlightGear,
+                            .packets_per_second = status.packets_per_second,
+                            .seconds_since_packet = status.seconds_since_packet,
+                            .lost = status.lost,
+                            .ended = status.ended,
+                            .packets = status.counts.packets,
+                            .refused = status.counts.refused_total(),
+                            .superseded = status.counts.superseded,
+                            .held_to_range = feed_->held_to_range(),
+                            .holds = {holds.begin(), holds.end()}};
+    feed_state_tick_ = run_.ticks();
+}
+
 void Simulation::publish_state() {
     const run::ScenarioPlayer& player = run_.player();
     PanelState state{.night = lighting_ == host::Lighting::night,
@@ -145,7 +184,8 @@ void Simulation::publish_state() {
                      .loop = player.loop(),
                      .time = player.time(),
                      .scenario = {},
-                     .length = 0.0};
+                     .length = 0.0,
+                     .feed = feed_state_};
     if (player.state() != run::PlayState::empty) {
         state.scenario = player.scenario().name;
         state.length = player.scenario().length;

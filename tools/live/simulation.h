@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "host/panels/panel.h"
+#include "tools/feed/flight_feed.h"
 #include "tools/live/exchange.h"
 #include "tools/live/live_stats.h"
 #include "tools/live/wire_format.h"
@@ -34,6 +35,10 @@ struct SimulationOptions {
     std::optional<run::Scenario> scenario;  // loaded, and played when play is set
     bool play = false;
     bool loop = false;
+    // A flight feed, live or replayed, holding the variables its mapping
+    // names; the lighting follows its panel lights when it maps them. It
+    // must outlive the simulation's thread.
+    feed::FlightFeed* feed = nullptr;
 };
 
 class Simulation {
@@ -65,6 +70,7 @@ class Simulation {
     void draw_and_publish(bool force);
     void publish_values();
     void publish_state();
+    void follow_feed();
     // What a command did, or nothing with the reason it was refused.
     std::optional<Answer> carry_out(const Command& command, std::string& refusal);
     void reply(ClientId client, std::string text);
@@ -78,6 +84,10 @@ class Simulation {
 
     std::shared_ptr<Frame> previous_;  // the last frame published
     host::Lighting lighting_ = host::Lighting::day;
+    feed::FlightFeed* feed_ = nullptr;
+    std::optional<bool> feed_night_;       // the panel lights last followed
+    std::optional<FeedState> feed_state_;  // as last published
+    std::uint64_t feed_state_tick_ = 0;
     std::vector<run::Setting> last_values_;
     std::string last_state_;
 

@@ -301,7 +301,24 @@ std::string encode_state(const PanelState& state) {
         scenario["name"] = *state.scenario;
         scenario["length"] = state.length;
     }
-    return dump({{"type", "state"}, {"night", state.night}, {"scenario", scenario}});
+    json message = {{"type", "state"}, {"night", state.night}, {"scenario", scenario}};
+    if (state.feed) {
+        const FeedState& feed = *state.feed;
+        message["feed"] = {
+            {"source", feed.source},
+            {"holder", feed.holder},
+            {"packets_per_second", feed.packets_per_second},
+            {"seconds_since_packet",
+             feed.seconds_since_packet ? json(*feed.seconds_since_packet) : json(nullptr)},
+            {"lost", feed.lost},
+            {"ended", feed.ended},
+            {"packets", feed.packets},
+            {"refused", feed.refused},
+            {"superseded", feed.superseded},
+            {"held_to_range", feed.held_to_range},
+            {"holds", feed.holds}};
+    }
+    return dump(message);
 }
 
 std::string encode_description(const run::PanelFacts& panel, const run::ExampleScenarios& examples,

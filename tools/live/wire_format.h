@@ -132,7 +132,23 @@ std::string error_reply(const std::optional<std::uint64_t>& id, const std::strin
 // token the panel reads, keyed by token.
 std::string encode_values(std::uint32_t tick, std::span<const run::Setting> values);
 
-// {"type":"state","night":false,"scenario":{"state":"playing",...}}.
+// A flight feed as the page shows it.
+struct FeedState {
+    std::string source;  // "FlightGear at 127.0.0.1:5500", "recording flight.fgrec"
+    std::string holder;  // who the variables it holds come from: "FlightGear"
+    double packets_per_second = 0.0;
+    std::optional<double> seconds_since_packet;
+    bool lost = true;
+    bool ended = false;
+    std::uint64_t packets = 0;
+    std::uint64_t refused = 0;
+    std::uint64_t superseded = 0;
+    std::uint64_t held_to_range = 0;
+    std::vector<std::uint32_t> holds;  // the tokens it holds
+};
+
+// {"type":"state","night":false,"scenario":{"state":"playing",...},
+//  "feed":{"source":...,"lost":false,...}} (no "feed" without one).
 struct PanelState {
     bool night = false;
     run::PlayState play = run::PlayState::empty;
@@ -140,6 +156,7 @@ struct PanelState {
     double time = 0.0;
     std::optional<std::string> scenario;  // the scenario loaded: its name and length
     double length = 0.0;
+    std::optional<FeedState> feed;
 };
 std::string encode_state(const PanelState& state);
 

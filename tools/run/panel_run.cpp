@@ -64,6 +64,12 @@ void PanelRun::apply(const TickInput& due, bool from_feed) {
     for (const FaceClick& click : due.clicks) panel_.click_face(click.gauge, click.x, click.y);
 }
 
+void PanelRun::start_at_first_values() {
+    apply(player_.advance(0.0), false);
+    if (feed_ != nullptr) apply(feed_->advance(0.0), true);
+    panel_.settle();
+}
+
 void PanelRun::tick() {
     ++ticks_;
     apply(player_.advance(kTickSeconds), false);

@@ -55,6 +55,10 @@ class PanelRun {
     // Every variable the feed does not hold back to its cruise value.
     void reset();
 
+    // Before the first tick: what each source has at its start (a
+    // scenario's first values, a feed's first packet) applied, and the
+    // needles let settle there.
+    void start_at_first_values();
     // Moves the panel on by one tick.
     void tick();
     std::uint64_t ticks() const { return ticks_; }

@@ -21,21 +21,14 @@ constexpr double kOuterShare = 1.05;
 constexpr double kFarBeyond = 1e300;
 constexpr double kDegreesPerRadian = 180.0 / std::numbers::pi;
 
-std::span<const NONLINEARITY> table_of(const ELEMENT_NEEDLE& needle) {
-    if (needle.nonlinearity_table == nullptr) return {};
-    return {needle.nonlinearity_table, needle.row_count};
-}
-
 // What the callback shows for a variable holding `value`, or nothing without
-// a callback. The variable is put back as it was.
+// a callback. The callback reads a copy of the needle's variable: the
+// module's record is not written.
 std::optional<double> callback_reading(const ELEMENT_NEEDLE& needle, double value) {
     if (needle.callback == nullptr) return std::nullopt;
-    auto& variable = const_cast<MODULE_VAR&>(needle.source_var);
-    const double kept = variable.value;
+    MODULE_VAR variable = needle.source_var;
     variable.value = value;
-    const double shown = needle.callback(&variable);
-    variable.value = kept;
-    return shown;
+    return needle.callback(&variable);
 }
 
 bool already_proved(const std::vector<NeedleCell>& cells, double value) {
@@ -74,7 +67,7 @@ NeedleSources needle_sources(const ELEMENT_NEEDLE& needle) {
 
 std::vector<NeedleCell> values_to_prove(const ELEMENT_NEEDLE& needle) {
     std::vector<NeedleCell> cells;
-    for (const NONLINEARITY& row : table_of(needle)) {
+    for (const NONLINEARITY& row : host::needle_rows(needle)) {
         if (!already_proved(cells, row.value))
             cells.push_back({.value = row.value, .is_limit = false});
     }
@@ -140,7 +133,7 @@ std::vector<NeedleProof> prove_needles(host::Gauge& gauge, double picture_scale)
                                static_cast<int>(std::ceil(face.height * kMeasureScale)));
             gauge.draw_element(alone, element, measure_placement);
             const std::optional<double> aimed =
-                host::needle_direction(element->position, table_of(needle), cell.value);
+                host::needle_direction(element->position, host::needle_rows(needle), cell.value);
             if (!aimed) continue;
             const std::optional<double> drawn =
                 measured_direction(alone, pivot_x, pivot_y, reach, *aimed);

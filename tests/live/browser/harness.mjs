@@ -73,6 +73,24 @@ export async function openPage(browser, url) {
   return page;
 }
 
+// The twin panel served, and open in a page of a fresh browser.
+export async function openLivePanel() {
+  const server = await startServer();
+  try {
+    const browser = await launchBrowser();
+    return { server, browser, page: await openPage(browser, server.url) };
+  } catch (error) {
+    await stopServer(server);
+    throw error;
+  }
+}
+
+// The browser closed and the server stopped, if it still runs.
+export async function closeLivePanel({ server, browser }) {
+  await browser.close();
+  if (server) await stopServer(server);
+}
+
 // The page's panel pixels, and a PNG decoded by the same browser, compared
 // in the page: the count of differing pixels.
 export async function pixelsDifferingFrom(page, pngBase64) {
@@ -154,4 +172,47 @@ export async function regionSignature(page, x, y, width, height) {
     }
     return sum;
   }, [x, y, width, height]);
+}
+
+// The cruise scenario played in a loop on the page's server for `seconds`,
+// after a few seconds to settle, then stopped and the panel reset: what the
+// server counted meanwhile. `bytesRatio` (bytes sent against the same frames
+// sent whole, raw) depends on what changed, not on how fast: tiles, and
+// zlib where it pays, make it small.
+export async function measureCruise(page, server, seconds) {
+  await page.evaluate(() => {
+    window.gaugeviewLive.send({ type: "scenario", action: "example", name: "cruise" });
+    window.gaugeviewLive.send({ type: "scenario", action: "loop", loop: true });
+    window.gaugeviewLive.send({ type: "scenario", action: "play" });
+  });
+  await page.waitForFunction(() => window.gaugeviewLive.state?.scenario?.state === "playing");
+  await page.waitForTimeout(3000);
+  const start = await stats(server);
+  const started = Date.now();
+  await page.waitForTimeout(seconds * 1000);
+  const end = await stats(server);
+  const elapsed = (Date.now() - started) / 1000;
+  await page.evaluate(() => window.gaugeviewLive.send({ type: "scenario", action: "stop" }));
+  await page.evaluate(() => window.gaugeviewLive.send({ type: "reset" }));
+  const delta = (key) => end[key] - start[key];
+  const cruise = {
+    seconds: elapsed,
+    sent: delta("frame_bytes"),
+    full: delta("full_frame_bytes"),
+    messages: delta("frame_messages"),
+    ticks: delta("ticks"),
+    published: delta("frames_published"),
+    serverCpuNs: delta("tick_cpu_ns") + delta("frame_send_cpu_ns"),
+    drawCpuNs: delta("draw_cpu_ns"),
+  };
+  cruise.bytesRatio = cruise.sent / cruise.full;
+  return cruise;
+}
+
+// What measureCruise counted, in words.
+export function describeCruise(cruise) {
+  const kib = (bytes) => (bytes / cruise.seconds / 1024).toFixed(1);
+  return `cruise, ${cruise.seconds.toFixed(1)} s: ${cruise.messages} frames sent of ` +
+    `${cruise.published} changed in ${cruise.ticks} ticks; ${kib(cruise.sent)} KiB/s sent, ` +
+    `${kib(cruise.full)} KiB/s had they been sent whole (${(100 * cruise.bytesRatio).toFixed(2)} %)`;
 }

@@ -4,7 +4,7 @@
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import {
-  startServer, stopServer, launchBrowser, openPage, pixelsDifferingFrom, snapshotBase64,
+  openLivePanel, closeLivePanel, startServer, stopServer, openPage, pixelsDifferingFrom, snapshotBase64,
   waitUntilPageMatchesServer, panelPng, pagePoint, regionSignature, stats,
 } from "./harness.mjs";
 
@@ -22,14 +22,11 @@ let browser;
 let page;
 
 before(async () => {
-  server = await startServer();
-  browser = await launchBrowser();
-  page = await openPage(browser, server.url);
+  ({ server, browser, page } = await openLivePanel());
 });
 
 after(async () => {
-  await browser.close();
-  if (server) await stopServer(server);
+  await closeLivePanel({ server, browser });
 });
 
 test("the canvas is the host's own frame, and at rest the picture gaugeview panel draws", async () => {

@@ -1,0 +1,174 @@
+#include "tools/feed/feed_mapping.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "host/host_error.h"
+#include "host/input/input_kind.h"
+#include "host/input/input_text.h"
+#include "host/variables/name_matching.h"
+#include "tools/run/variable_rules.h"
+
+namespace feed {
+namespace {
+
+constexpr std::string_view kNight = "night";
+constexpr double kNightAbove = 0.5;
+constexpr double kFullCircleDegrees = 360.0;
+
+std::vector<std::string_view> words_of(std::string_view line) {
+    std::vector<std::string_view> words;
+    std::size_t at = 0;
+    while (at < line.size()) {
+        while (at < line.size() && (line[at] == ' ' || line[at] == '\t')) ++at;
+        std::size_t end = at;
+        while (end < line.size() && line[end] != ' ' && line[end] != '\t') ++end;
+        if (end > at) words.push_back(line.substr(at, end - at));
+        at = end;
+    }
+    return words;
+}
+
+class LineError {
+  public:
+    LineError(const std::string& name, int line)
+        : where_(name + ": line " + std::to_string(line) + ": ") {}
+    [[noreturn]] void fail(const std::string& what) const { throw host::Error(where_ + what); }
+
+  private:
+    std::string where_;
+};
+
+int field_of(std::string_view name, const GenericProtocol& protocol, const LineError& error) {
+    const int index = protocol.field_index(name);
+    if (index < 0) {
+        error.fail("the protocol " + protocol.name + " has no field '" + std::string(name) + "'");
+    }
+    return index;
+}
+
+// Whether the variable is a capacity another variable's level is read by.
+bool is_capacity(const host::VariableInfo& variable) {
+    for (const host::VariableInfo& each : host::variable_catalogue()) {
+        if (each.display.capacity != nullptr &&
+            host::same_without_case(each.display.capacity, variable.name)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+std::set<std::uint32_t> FeedMapping::tokens() const {
+    std::set<std::uint32_t> tokens;
+    for (const MappedVariable& mapped : variables) tokens.insert(mapped.conversion.variable->token);
+    return tokens;
+}
+
+FeedMapping parse_feed_mapping(std::string_view text, const std::string& name,
+                               const GenericProtocol& protocol) {
+    FeedMapping mapping{.name = name, .variables = {}, .night_field = -1};
+    int night_line = 0;
+    int number = 0;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t end = std::min(text.find('\n', at), text.size());
+        std::string_view line = text.substr(at, end - at);
+        at = end + 1;
+        ++number;
+        const LineError error(name, number);
+        if (const auto hash = line.find('#'); hash != std::string_view::npos) {
+            line = line.substr(0, hash);
+        }
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        const std::vector<std::string_view> words = words_of(line);
+        if (words.empty()) continue;
+        if (words.size() < 3 || words[1] != "=") {
+            error.fail("expected VARIABLE = FIELD UNIT, got '" + std::string(words[0]) +
+                       (words.size() > 1 ? " " + std::string(words[1]) : std::string()) + "...'");
+        }
+        if (host::same_without_case(words[0], kNight)) {
+            if (words.size() != 3) error.fail("expected night = FIELD");
+            if (mapping.night_field >= 0) {
+                error.fail("night is named twice (first on line " + std::to_string(night_line) +
+                           ")");
+            }
+            mapping.night_field = field_of(words[2], protocol, error);
+            night_line = number;
+            continue;
+        }
+        std::string problem;
+        const host::VariableInfo* variable = run::writable_variable(words[0], problem);
+        if (variable == nullptr) error.fail(problem);
+        for (const MappedVariable& earlier : mapping.variables) {
+            if (earlier.conversion.variable == variable) {
+                error.fail(std::string(variable->name) + " is named twice (first on line " +
+                           std::to_string(earlier.line) + ")");
+            }
+        }
+        MappedVariable mapped{.conversion = {},
+                              .field = field_of(words[2], protocol, error),
+                              .minus_field = -1,
+                              .wraps = false,
+                              .line = number};
+        std::size_t unit_word = 3;
+        if (words.size() >= 5 && words[3] == "-") {
+            mapped.minus_field = field_of(words[4], protocol, error);
+            unit_word = 5;
+        }
+        if (words.size() != unit_word + 1) {
+            error.fail("expected VARIABLE = FIELD UNIT or VARIABLE = FIELD - FIELD UNIT");
+        }
+        const auto conversion = host::unit_conversion(*variable, words[unit_word], problem);
+        if (!conversion) error.fail(problem);
+        mapped.conversion = *conversion;
+        mapped.wraps = host::display_unit(*variable).quantity == host::Quantity::angle;
+        mapping.variables.push_back(mapped);
+    }
+    std::stable_partition(
+        mapping.variables.begin(), mapping.variables.end(),
+        [](const MappedVariable& mapped) { return is_capacity(*mapped.conversion.variable); });
+    return mapping;
+}
+
+FeedMapping read_feed_mapping(const std::string& path, const GenericProtocol& protocol) {
+    return parse_feed_mapping(host::read_input_text(path, host::kFeedMappingFile), path, protocol);
+}
+
+FeedReading read_values(const FeedMapping& mapping, std::span<const double> values,
+                        const host::VariableStore& store) {
+    FeedReading reading;
+    host::VariableStore fed = store;  // with the capacities this packet feeds
+    for (const MappedVariable& mapped : mapping.variables) {
+        double given = values[static_cast<std::size_t>(mapped.field)];
+        if (mapped.minus_field >= 0) given -= values[static_cast<std::size_t>(mapped.minus_field)];
+        std::string problem;
+        const std::optional<double> converted =
+            host::to_catalogue(mapped.conversion, given, fed, problem);
+        if (!converted || !std::isfinite(*converted)) {
+            ++reading.unconverted;
+            continue;
+        }
+        const host::VariableInfo& variable = *mapped.conversion.variable;
+        double value = *converted;
+        if (mapped.wraps) {
+            const double period = std::fabs(host::from_display(variable, kFullCircleDegrees) -
+                                            host::from_display(variable, 0.0));
+            value = variable.minimum + std::fmod(value - variable.minimum, period);
+            if (value < variable.minimum) value += period;
+        }
+        if (value < variable.minimum || value > variable.maximum) {
+            value = std::clamp(value, variable.minimum, variable.maximum);
+            ++reading.held_to_range;
+        }
+        fed.set(variable.token, value);
+        reading.settings.push_back(run::Setting{.token = variable.token, .value = value});
+    }
+    if (mapping.night_field >= 0) {
+        reading.night = values[static_cast<std::size_t>(mapping.night_field)] > kNightAbove;
+    }
+    return reading;
+}
+
+}  // namespace feed
