@@ -717,6 +717,11 @@ const BadInput kBadInputs[] = {
      1,
      "gaugeview: no_such_scenario: no such scenario file or example"},
     {"FilmWithoutOutput", {"film", "cruise"}, 2, "gaugeview: film: --output is required"},
+    {"FilmOfNothing",
+     {"film", "-o", "x.webm"},
+     2,
+     "gaugeview: film: give a scenario or a recorded flight (--feed-file FILE), one of the two "
+     "(see gaugeview film --help)"},
     {"ServePortOutOfRange",
      {"serve", "--port", "70000"},
      2,
@@ -759,8 +764,8 @@ const BadInput kBadInputs[] = {
     {"ServeLoopWithoutScenario",
      {"serve", "--loop", "--port", "0"},
      2,
-     "gaugeview: serve: --loop plays a scenario over and over: give --scenario too (see "
-     "gaugeview serve --help)"},
+     "gaugeview: serve: --loop plays a scenario or a recorded flight over and over: give "
+     "--scenario or --feed-file too (see gaugeview serve --help)"},
     {"FilmOfAScenarioWithAByteOrderMark",
      {"film", "scenarios/marked.txt", kElements, "-o", "marked.webm"},
      0,
