@@ -12,6 +12,8 @@
 #               10^3 of the two sound modules under Wine
 #   make digests  record the Windows modules' digests in their folders, after a
 #               change meant to alter them
+#   make install PREFIX=DIR  gaugeview with its modules and examples into DIR
+#               (bin/, lib/gaugeview/, share/gaugeview/), to run from wherever DIR is moved
 
 BUILD  ?= build
 NATIVE := $(BUILD)/native
@@ -21,6 +23,7 @@ FUZZ   := $(BUILD)/fuzz
 JOBS   ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 FUZZ_CORES ?= $(shell nproc)
+PREFIX ?= /usr/local
 SOAK_CYCLES ?= 10000
 WINE_SOAK_CYCLES ?= 1000
 
@@ -32,7 +35,7 @@ FUZZ_SANITIZERS := -fsanitize=address,undefined,fuzzer-no-link -fno-sanitize-rec
   -fno-omit-frame-pointer
 
 .PHONY: all deps native win32 previews test test-native test-wine test-sanitize sanitize \
-  bench fuzz soak digests format clean
+  bench fuzz soak digests install format clean
 
 all: previews
 
@@ -102,6 +105,9 @@ $(FUZZ)/CMakeCache.txt: | deps
 fuzz: $(FUZZ)/CMakeCache.txt
 	@cmake --build $(FUZZ) -j$(JOBS) --target fuzzers
 	@fuzz/run-fuzzers $(FUZZ) $(FUZZ_SECONDS) $(FUZZ_CORES)
+
+install: all
+	cmake --install $(NATIVE) --prefix $(PREFIX)
 
 digests: win32
 	@cmake --build $(WIN32) --target record_digests

@@ -9,16 +9,16 @@ namespace {
 constexpr std::size_t kBlock = 64 * kKibibyte;
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-void drop_byte_order_mark(std::string_view& text) {
-    if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
-}
-
 std::string_view without_return(std::string_view line) {
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     return line;
 }
 
 }  // namespace
+
+void drop_byte_order_mark(std::string_view& text) {
+    if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
+}
 
 void LineLengths::take(std::string_view bytes) {
     const std::size_t longest = file_.kind().max_line;

@@ -20,6 +20,11 @@
 
 namespace host {
 
+// Leaves out a UTF-8 byte-order mark at the start of the text, as both
+// forms below do: for a text that comes another way (a scenario sent by the
+// live page).
+void drop_byte_order_mark(std::string_view& text);
+
 // Holds every line of a file to its kind's longest as the bytes arrive,
 // block by block; both forms below read through one.
 class LineLengths {

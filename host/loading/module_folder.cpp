@@ -1,6 +1,11 @@
 #include "host/loading/module_folder.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <string_view>
+#include <system_error>
+
+#include "host/variables/name_matching.h"
 
 namespace host {
 
@@ -33,6 +38,32 @@ std::string module_path(const std::string& name_or_path, const std::string& fold
     const std::filesystem::path path(name_or_path);
     if (path.is_absolute() || base_folder.empty()) return name_or_path;
     return (std::filesystem::path(base_folder) / path).string();
+}
+
+std::vector<std::string> module_names(const std::string& folder) {
+    namespace fs = std::filesystem;
+    std::vector<std::string> names;
+    std::error_code error;
+    for (fs::directory_iterator entry(folder, error), end; !error && entry != end;
+         entry.increment(error)) {
+        if (entry->path().extension() == module_suffix()) {
+            names.push_back(entry->path().stem().string());
+        }
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::optional<std::string> missing_module(const std::string& name_or_path,
+                                          const std::string& folder) {
+    if (!is_bare_name(name_or_path)) return std::nullopt;
+    std::error_code error;
+    if (std::filesystem::exists(module_path(name_or_path, folder), error)) return std::nullopt;
+    const std::vector<std::string> names = module_names(folder);
+    const std::vector<std::string_view> known(names.begin(), names.end());
+    std::vector<std::string_view> near;
+    for (const std::size_t at : nearest_names(name_or_path, known)) near.push_back(known[at]);
+    return "no module named '" + name_or_path + "' in " + folder + suggestion_ending(near);
 }
 
 }  // namespace host

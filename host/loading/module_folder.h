@@ -3,12 +3,25 @@
 // ("deicer_pressure" is <folder>/deicer_pressure.so natively).
 #pragma once
 
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace host {
 
 // The file name ending of a module on this system.
 const char* module_suffix();
+
+// The module names `folder` holds: its files ending in module_suffix(),
+// without it, sorted; none when it cannot be read.
+std::vector<std::string> module_names(const std::string& folder);
+
+// Why a deliverable name leads to no module, for an error, naming up to
+// three of the folder's modules within two edits of it:
+//     no module named 'fuel_gage' in FOLDER (did you mean fuel_gauge?)
+// Nothing when `name_or_path` is a path, or its module is there.
+std::optional<std::string> missing_module(const std::string& name_or_path,
+                                          const std::string& folder);
 
 // A name with no folder part and no suffix is looked up in `folder`;
 // anything else is taken as the path.

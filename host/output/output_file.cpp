@@ -2,13 +2,18 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/random.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <array>
 #include <atomic>
 #include <cctype>
 #include <cerrno>
+#include <charconv>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <vector>
@@ -20,34 +25,69 @@ namespace {
 
 // As many symbolic links as the system itself follows in one path.
 constexpr int kMaxLinkSteps = 40;
-// The temporary's name: the target's, then this (mkstemp fills the X's).
-constexpr const char* kTemporarySuffix = ".part-XXXXXX";
+// The temporary's name: the target's, then this and kTemporaryLetters
+// letters of its own.
+constexpr const char* kTemporarySuffix = ".part-";
+constexpr int kTemporaryLetters = 6;
+constexpr std::string_view kNameLetters =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+// Names tried before giving up when every one is taken.
+constexpr int kNameAttempts = 100;
+// A temporary is made for its owner alone until it is complete.
+constexpr mode_t kTemporaryMode = 0600;
 // Standard output is written in blocks of this many bytes.
 constexpr std::size_t kCopyBlock = 1 << 16;
 // A new file may be read and written by all whom the umask lets.
 constexpr mode_t kNewFileMode = 0666;
 constexpr mode_t kPermissionBits = 07777;
+// The environment variable a test gives the free space in.
+constexpr const char* kTestFreeSpaceVariable = "GAUGE_TEST_FREE_BYTES";
 
 // The signals that stop the program after its temporaries are removed.
 constexpr int kCleanedSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
 
-// The temporaries to remove when a signal stops the program. The handler
-// only reads them, so their room is fixed, and a slot is marked in use
-// only once its name is complete.
+// The temporaries a signal that stops the program removes (or keeps). The
+// handler only reads them, so their room is fixed; a slot is marked in use
+// once its names are complete, and before its file is made.
 constexpr int kMaxTemporaries = 16;
 struct TemporarySlot {
     std::atomic<bool> used;
-    char path[PATH_MAX];
+    bool keep;              // renamed onto the target rather than removed
+    char path[PATH_MAX];    // the temporary
+    char target[PATH_MAX];  // where a kept one goes
 };
 TemporarySlot temporaries[kMaxTemporaries];
 std::mutex temporaries_mutex;  // between threads taking and freeing slots
+// Set by the first stopping signal: from then on no slot is taken, and the
+// handler alone touches the temporaries.
+std::atomic<bool> stopping{false};
+// Set once the first stopping signal has dealt with every temporary.
+std::atomic<bool> cleaned{false};
 
-extern "C" void remove_temporaries_and_stop(int signal_number) {
-    for (TemporarySlot& slot : temporaries) {
-        if (slot.used.load()) unlink(slot.path);
+extern "C" void clean_up_and_stop(int signal_number) {
+    // Only async-signal-safe calls: unlink, rename, sigaction, raise.
+    if (!stopping.exchange(true)) {
+        for (const TemporarySlot& slot : temporaries) {
+            if (!slot.used.load()) continue;
+            if (slot.keep) {
+                rename(slot.path, slot.target);
+            } else {
+                unlink(slot.path);
+            }
+        }
+        cleaned.store(true);
+    } else {
+        // Another thread took the first signal and is at work: the program
+        // stops once it is done.
+        while (!cleaned.load()) {
+        }
     }
-    // The handler was reset on entry: the signal, delivered again once the
-    // handler returns, stops the program as it would have.
+    struct sigaction default_action = {};
+    default_action.sa_handler = SIG_DFL;
+    sigemptyset(&default_action.sa_mask);
+    sigaction(signal_number, &default_action, nullptr);
+    // Held back until the handler returns, then stops the program as the
+    // signal would have.
     raise(signal_number);
 }
 
@@ -59,17 +99,19 @@ void install_signal_handlers() {
             sigaction(signal_number, nullptr, &current);
             // A signal the program was told to ignore stays ignored.
             if (current.sa_handler != SIG_DFL) continue;
+            // The handler stays installed, and holds back every cleaned
+            // signal in its thread while it runs.
             struct sigaction handler = {};
-            handler.sa_handler = remove_temporaries_and_stop;
-            handler.sa_flags = SA_RESETHAND;
+            handler.sa_handler = clean_up_and_stop;
+            handler.sa_flags = 0;
             sigemptyset(&handler.sa_mask);
+            for (const int held : kCleanedSignals) sigaddset(&handler.sa_mask, held);
             sigaction(signal_number, &handler, nullptr);
         }
     });
 }
 
-// Holds the cleaned signals back for as long as it lives, so no temporary
-// is made without being noted.
+// Holds the cleaned signals back in this thread for as long as it lives.
 class SignalsHeld {
   public:
     SignalsHeld() {
@@ -86,14 +128,17 @@ class SignalsHeld {
     sigset_t previous_;
 };
 
-// A slot for the temporary's name, or -1 when every slot is taken.
-int note_temporary(const std::string& path) {
+// A slot for the temporary's name, or -1 when none can be had: every slot
+// is taken, the names are too long, or a signal is stopping the program.
+int note_temporary(const std::string& path, const std::string& target, bool keep) {
     const std::lock_guard<std::mutex> lock(temporaries_mutex);
-    if (path.size() >= PATH_MAX) return -1;
+    if (path.size() >= PATH_MAX || target.size() >= PATH_MAX || stopping.load()) return -1;
     for (int i = 0; i < kMaxTemporaries; ++i) {
         TemporarySlot& slot = temporaries[i];
         if (slot.used.load()) continue;
         std::memcpy(slot.path, path.c_str(), path.size() + 1);
+        std::memcpy(slot.target, target.c_str(), target.size() + 1);
+        slot.keep = keep;
         slot.used.store(true);
         return i;
     }
@@ -104,6 +149,27 @@ void forget_temporary(int slot) {
     if (slot < 0) return;
     const std::lock_guard<std::mutex> lock(temporaries_mutex);
     temporaries[slot].used.store(false);
+}
+
+// kTemporaryLetters letters for a temporary's name, from the system's
+// random source.
+std::string random_letters() {
+    std::array<unsigned char, kTemporaryLetters> bytes{};
+    std::size_t got = 0;
+    while (got < bytes.size()) {
+        const ssize_t count = getrandom(bytes.data() + got, bytes.size() - got, 0);
+        if (count < 0 && errno == EINTR) continue;
+        if (count <= 0) break;
+        got += static_cast<std::size_t>(count);
+    }
+    static std::atomic<unsigned> counter{0};
+    const unsigned mixed = counter.fetch_add(1) * 2654435761u ^ static_cast<unsigned>(getpid());
+    std::string letters;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const unsigned value = bytes[i] ^ (mixed >> (4 * i));
+        letters += kNameLetters[value % kNameLetters.size()];
+    }
+    return letters;
 }
 
 }  // namespace
@@ -192,11 +258,51 @@ mode_t new_file_mode() {
     return kNewFileMode & ~mask;
 }
 
+// Whether standard output may be written: open, and not for reading only.
+bool standard_output_open() {
+    const int flags = fcntl(STDOUT_FILENO, F_GETFL);
+    return flags >= 0 && (flags & O_ACCMODE) != O_RDONLY;
+}
+
+// Makes the temporary beside the target under a name of its own, noted
+// among those a stopping signal deals with before the file exists; its
+// descriptor, open for writing.
+int make_temporary(const std::string& target, const std::string& shown, bool keep,
+                   std::string& temporary, int& registration) {
+    const SignalsHeld held;
+    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+        temporary = target + kTemporarySuffix + random_letters();
+        registration = note_temporary(temporary, target, keep);
+        // A signal is stopping the program: this thread waits for it.
+        while (registration < 0 && stopping.load()) pause();
+        if (registration < 0) throw cannot_write(shown, "too many outputs open at once");
+        const int descriptor =
+            open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kTemporaryMode);
+        if (descriptor >= 0) {
+            // A signal another thread took as the file was made may have
+            // missed it: it goes now, as the handler would have removed it,
+            // and this thread waits for the signal to stop the program.
+            if (stopping.load()) {
+                close(descriptor);
+                if (!keep) unlink(temporary.c_str());
+                for (;;) pause();
+            }
+            return descriptor;
+        }
+        const int error = errno;
+        forget_temporary(registration);
+        registration = -1;
+        if (error != EEXIST) throw cannot_write(shown, reason(error));
+    }
+    throw cannot_write(shown, "no free name for a temporary file beside it");
+}
+
 }  // namespace
 
-OutputFile::OutputFile(const std::string& path) : path_(path) {
+OutputFile::OutputFile(const std::string& path, OnSignal on_signal) : path_(path) {
     if (path == kStandardOutputPath) {
         standard_output_ = true;
+        if (!standard_output_open()) throw cannot_write("standard output", "it is closed");
         stream_ = std::tmpfile();
         if (stream_ == nullptr) throw cannot_write("standard output", reason(errno));
         return;
@@ -230,20 +336,8 @@ OutputFile::OutputFile(const std::string& path) : path_(path) {
     folder_inode_ = info.st_ino;
 
     install_signal_handlers();
-    std::string temporary = target_ + kTemporarySuffix;
-    int descriptor = -1;
-    {
-        const SignalsHeld held;
-        descriptor = mkstemp(temporary.data());
-        if (descriptor < 0) throw cannot_write(shown, reason(errno));
-        registration_ = note_temporary(temporary);
-        if (registration_ < 0) {
-            close(descriptor);
-            unlink(temporary.c_str());
-            throw cannot_write(shown, "too many outputs open at once");
-        }
-    }
-    temporary_ = temporary;
+    const bool keep = on_signal == OnSignal::keep;
+    const int descriptor = make_temporary(target_, shown, keep, temporary_, registration_);
     // The file put in place keeps the target's permissions (and, where
     // the user may give it, its owner) or gets a new file's.
     if (fchmod(descriptor, mode) != 0 ||
@@ -260,6 +354,8 @@ OutputFile::OutputFile(const std::string& path) : path_(path) {
         remove_temporary();
         throw cannot_write(shown, reason(error));
     }
+    // What a signal keeps is what reached the file: whole lines.
+    if (keep) std::setvbuf(stream_, nullptr, _IOLBF, BUFSIZ);
 }
 
 OutputFile::~OutputFile() {
@@ -306,16 +402,17 @@ void OutputFile::place() {
         std::rewind(stream_);
         std::vector<char> block(kCopyBlock);
         std::size_t read = 0;
-        while ((read = std::fread(block.data(), 1, block.size(), stream_)) > 0) {
-            if (std::fwrite(block.data(), 1, read, stdout) != read) break;
+        int error = 0;
+        while (error == 0 && (read = std::fread(block.data(), 1, block.size(), stream_)) > 0) {
+            if (std::fwrite(block.data(), 1, read, stdout) != read) error = errno;
         }
-        const bool copied =
-            !std::ferror(stream_) && !std::ferror(stdout) && std::fflush(stdout) == 0;
-        const int error = errno;
+        if (error == 0 && std::ferror(stream_)) error = errno != 0 ? errno : EIO;
+        if (error == 0 && std::fflush(stdout) != 0) error = errno;
+        if (error == 0 && std::ferror(stdout)) error = EIO;
         std::fclose(stream_);
         stream_ = nullptr;
         placed_ = true;
-        if (!copied) throw cannot_write("standard output", reason(error));
+        if (error != 0) throw cannot_write("standard output", reason(error));
         return;
     }
     if (std::rename(temporary_.c_str(), target_.c_str()) != 0) {
@@ -346,9 +443,68 @@ void OutputFile::remove_temporary() {
     registration_ = -1;
 }
 
+void OutputFile::require_room(std::uint64_t bytes) const {
+    const auto check = [&](int descriptor, const std::string& shown, const char* where) {
+        std::uint64_t free = 0;
+        if (const auto given = free_space_for_tests()) {
+            free = *given;
+        } else {
+            struct statvfs space = {};
+            if (fstatvfs(descriptor, &space) != 0) return;
+            free = static_cast<std::uint64_t>(space.f_bavail) * space.f_frsize;
+        }
+        if (bytes <= free) return;
+        throw cannot_write(shown, "it takes about " + byte_size_text(bytes) + " and " + where +
+                                      " has " + byte_size_text(free) + " free");
+    };
+    if (stream_ == nullptr) return;
+    if (!standard_output_) {
+        check(fileno(stream_), path_, "its folder");
+        return;
+    }
+    check(fileno(stream_), "standard output", "the folder of temporary files");
+    struct stat info = {};
+    if (fstat(STDOUT_FILENO, &info) == 0 && S_ISREG(info.st_mode)) {
+        check(STDOUT_FILENO, "standard output", "the file system of the file it is");
+    }
+}
+
+std::string byte_size_text(std::uint64_t bytes) {
+    constexpr std::uint64_t kStep = 1000;
+    constexpr const char* kUnits[] = {"KB", "MB", "GB", "TB", "PB", "EB"};
+    if (bytes < kStep) return std::to_string(bytes) + (bytes == 1 ? " byte" : " bytes");
+    double value = static_cast<double>(bytes);
+    std::size_t unit = 0;
+    for (value /= kStep; value >= kStep && unit + 1 < std::size(kUnits); value /= kStep) ++unit;
+    // Three figures: "4.29 GB", "17.6 MB", "325 KB".
+    char text[32];
+    std::snprintf(text, sizeof(text),
+                  value < 10    ? "%.2f %s"
+                  : value < 100 ? "%.1f %s"
+                                : "%.0f %s",
+                  value, kUnits[unit]);
+    return text;
+}
+
 void commit_together(std::span<OutputFile* const> outputs) {
     for (OutputFile* output : outputs) output->finish();
+    // Standard output cannot be taken back: it goes first, and a failure
+    // there leaves every file as it was.
+    for (OutputFile* output : outputs) {
+        if (output->is_standard_output()) output->place();
+    }
+    const SignalsHeld held;
     for (OutputFile* output : outputs) output->place();
+}
+
+std::optional<std::uint64_t> free_space_for_tests() {
+    const char* given = std::getenv(kTestFreeSpaceVariable);
+    if (given == nullptr) return std::nullopt;
+    std::uint64_t bytes = 0;
+    const char* end = given + std::strlen(given);
+    const auto [at, error] = std::from_chars(given, end, bytes);
+    if (error != std::errc() || at != end || at == given) return std::nullopt;
+    return bytes;
 }
 
 }  // namespace host

@@ -34,6 +34,11 @@ std::optional<int> opened_before(std::map<std::filesystem::path, int>& opened,
     return first->second;
 }
 
+// "gauge03 at -20,10"
+std::string placed_at(const PanelGauge& config) {
+    return config.key + " at " + std::to_string(config.x) + "," + std::to_string(config.y);
+}
+
 }  // namespace
 
 Panel::Panel(const PanelWindow& window, const std::string& config_name,
@@ -42,6 +47,9 @@ Panel::Panel(const PanelWindow& window, const std::string& config_name,
     const std::string panel_folder = std::filesystem::path(config_name).parent_path().string();
     std::map<std::filesystem::path, int> opened;
     for (const PanelGauge& config : window.gauges) {
+        if (const auto missing = missing_module(config.module, module_folder)) {
+            throw Error(where(name_, config) + *missing);
+        }
         const std::string path = module_path(config.module, module_folder, panel_folder);
         if (const auto first = opened_before(opened, path, config.line)) {
             throw Error(where(name_, config) + config.module + " is used twice: first on line " +
@@ -63,6 +71,7 @@ Panel::Panel(const std::vector<std::string>& modules, const std::string& module_
                                 .y = 0,
                                 .width = 0,
                                 .height = std::nullopt};
+        if (const auto missing = missing_module(module, module_folder)) throw Error(*missing);
         const std::string path = module_path(module, module_folder);
         if (opened_before(opened, path, config.line)) {
             throw Error(module + " is named twice (a module shows its gauge once)");
@@ -104,11 +113,30 @@ void Panel::start() {
                                                           face.height / face.width))
                            : config.width);
         member.drawn = Size{config.width, height};
+        if (!laid_out_by_faces_) check_within_panel(member);
         for (const std::string& problem : member.gauge->problems()) {
             warnings_.push_back(where(name_, config) + config.module + ": " + problem);
         }
     }
     settle();
+}
+
+void Panel::check_within_panel(const PanelMember& member) const {
+    const PanelGauge& config = member.config;
+    if (config.x < 0 || config.y < 0) {
+        throw Error(where(name_, config) + placed_at(config) +
+                    " lies outside the panel, which starts at 0,0");
+    }
+    if (!window_.size) return;
+    const Size& panel = *window_.size;
+    if (config.x + member.drawn.width > panel.width ||
+        config.y + member.drawn.height > panel.height) {
+        throw Error(where(name_, config) + placed_at(config) + ", drawn " +
+                    std::to_string(member.drawn.width) + " x " +
+                    std::to_string(member.drawn.height) + ", reaches past the panel's " +
+                    std::to_string(panel.width) + " x " + std::to_string(panel.height) +
+                    " (size_mm)");
+    }
 }
 
 void Panel::tick() {

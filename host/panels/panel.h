@@ -74,6 +74,9 @@ class Panel {
     Panel(const std::vector<std::string>& modules, const std::string& module_folder);
 
     // Installs and initializes every gauge and lets the needles settle.
+    // Throws host::Error naming the line for a gauge of a panel file that
+    // does not lie wholly within the panel: at a place before 0,0, or
+    // reaching past the window's size_mm once its drawn size is known.
     void start();
     // One update of every gauge: needles move by their speed limits.
     void tick();
@@ -115,6 +118,7 @@ class Panel {
   private:
     // What lies under a point of a member drawn with `at`, if it is on it.
     std::optional<PanelSpot> spot_of(std::size_t member, int x, int y, const Placement& at) const;
+    void check_within_panel(const PanelMember& member) const;
     // Opens one member's module; `where` starts its errors.
     void open(const PanelGauge& config, const std::string& path, const std::string& where);
     // The gauges at their places on a canvas of `scale` panel pixels a pixel.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
 #include <vector>
 
 namespace host {
@@ -52,6 +53,26 @@ std::string one_of(std::span<const std::string_view> names) {
         text += names[i];
     }
     return text;
+}
+
+std::vector<std::size_t> nearest_names(std::string_view name,
+                                       std::span<const std::string_view> known) {
+    std::vector<std::pair<std::size_t, std::size_t>> near;  // edits, where
+    for (std::size_t i = 0; i < known.size(); ++i) {
+        const std::size_t edits = edit_distance(name, known[i], kSuggestionEdits);
+        if (edits <= kSuggestionEdits) near.emplace_back(edits, i);
+    }
+    std::stable_sort(near.begin(), near.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<std::size_t> nearest;
+    for (std::size_t i = 0; i < near.size() && i < kMostSuggestions; ++i) {
+        nearest.push_back(near[i].second);
+    }
+    return nearest;
+}
+
+std::string suggestion_ending(std::span<const std::string_view> names) {
+    return names.empty() ? "" : " (did you mean " + one_of(names) + "?)";
 }
 
 }  // namespace host

@@ -34,9 +34,6 @@ constexpr double kRadiansPerDegree = std::numbers::pi / 180.0;
 constexpr double kChtPerDegreeC = 1.2;
 constexpr double kOilTemperaturePerDegreeC = 98.0;
 constexpr double kManifoldPressurePerInHg = 1000.0;
-// Suggestions for a name not in the catalogue: how many, how near.
-constexpr std::size_t kMostSuggestions = 3;
-constexpr std::size_t kSuggestionEdits = 2;
 
 constexpr VariableInfo kCatalogue[] = {
     {.token = 1,
@@ -360,24 +357,17 @@ const VariableInfo* find_variable(std::string_view name) {
 }
 
 std::vector<const VariableInfo*> similar_variables(std::string_view name) {
-    std::vector<std::pair<std::size_t, const VariableInfo*>> near;
-    for (const VariableInfo& info : kCatalogue) {
-        const std::size_t edits = edit_distance(name, info.name, kSuggestionEdits);
-        if (edits <= kSuggestionEdits) near.emplace_back(edits, &info);
-    }
-    std::stable_sort(near.begin(), near.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<std::string_view> names;
+    for (const VariableInfo& info : kCatalogue) names.push_back(info.name);
     std::vector<const VariableInfo*> similar;
-    for (std::size_t i = 0; i < near.size() && i < kMostSuggestions; ++i) {
-        similar.push_back(near[i].second);
-    }
+    for (const std::size_t at : nearest_names(name, names)) similar.push_back(&kCatalogue[at]);
     return similar;
 }
 
 std::string did_you_mean(std::string_view name) {
     std::vector<std::string_view> names;
     for (const VariableInfo* info : similar_variables(name)) names.push_back(info->name);
-    return names.empty() ? "" : " (did you mean " + one_of(names) + "?)";
+    return suggestion_ending(names);
 }
 
 }  // namespace host

@@ -1,13 +1,17 @@
 // Output files on their own: what a commit puts in place (the target's
 // permissions kept, a new file's as the umask gives), what an output not
-// committed leaves (nothing), several outputs committed together, and
-// when two outputs are one file.
+// committed leaves (nothing), several outputs committed together, when two
+// outputs are one file, an output larger than the free space, and what a
+// stopping signal leaves of an output kept on signals and of one removed.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -112,6 +116,63 @@ TEST_F(OutputFileTest, KnowsWhenTwoOutputsAreOneFile) {
     EXPECT_FALSE(one.same_target(fresh));
     EXPECT_TRUE(host::OutputFile("-").same_target(host::OutputFile("-")));
     EXPECT_FALSE(host::OutputFile("-").same_target(one));
+}
+
+// The free space a test gives stands for the file system's: an output
+// that would not fit is refused before anything is written, naming both.
+TEST_F(OutputFileTest, RefusesWhatWouldNotFitInTheFreeSpace) {
+    setenv("GAUGE_TEST_FREE_BYTES", "1500000", 1);
+    host::OutputFile output((folder / "big.wav").string());
+    EXPECT_NO_THROW(output.require_room(1500000));
+    try {
+        output.require_room(4294967340);
+        ADD_FAILURE() << "an output larger than the free space was let through";
+    } catch (const host::Error& error) {
+        EXPECT_EQ(
+            std::string(error.what()),
+            (folder / "big.wav").string() +
+                ": cannot be written: it takes about 4.29 GB and its folder has 1.50 MB free");
+    }
+    unsetenv("GAUGE_TEST_FREE_BYTES");
+    EXPECT_NO_THROW(output.require_room(1)) << "the file system's own figure";
+}
+
+TEST(ByteSizeText, KeepsThreeFigures) {
+    EXPECT_EQ(host::byte_size_text(1), "1 byte");
+    EXPECT_EQ(host::byte_size_text(999), "999 bytes");
+    EXPECT_EQ(host::byte_size_text(1000), "1.00 KB");
+    EXPECT_EQ(host::byte_size_text(176444), "176 KB");
+    EXPECT_EQ(host::byte_size_text(17640000), "17.6 MB");
+    EXPECT_EQ(host::byte_size_text(4294967340), "4.29 GB");
+}
+
+// A process stopped by a signal while it writes: an output kept on signals
+// is put in place with the whole lines written so far, one removed leaves
+// nothing, and the process stops by the signal.
+TEST_F(OutputFileTest, AStoppingSignalKeepsOrRemovesAsTheOutputAsks) {
+    struct sigaction inherited = {};
+    sigaction(SIGTERM, nullptr, &inherited);
+    if (inherited.sa_handler == SIG_IGN) GTEST_SKIP() << "started with SIGTERM ignored";
+    for (const host::OnSignal on_signal : {host::OnSignal::keep, host::OnSignal::remove}) {
+        const fs::path target = folder / "live.txt";
+        const pid_t child = fork();
+        if (child == 0) {
+            host::OutputFile output(target.string(), on_signal);
+            std::fputs("first line\nsecond line\nhalf a li", output.stream());
+            raise(SIGTERM);
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+        if (on_signal == host::OnSignal::keep) {
+            EXPECT_EQ(read(target), "first line\nsecond line\n");
+            EXPECT_EQ(entries(), 1u) << "the kept file alone";
+            fs::remove(target);
+        } else {
+            EXPECT_EQ(entries(), 0u) << "nothing left";
+        }
+    }
 }
 
 }  // namespace

@@ -270,6 +270,11 @@ TEST_F(PanelDrawing, RefusesAModuleItCannotUseNamingTheLine) {
         std::string error;
     } refused[] = {
         {"gauge00=no_such_module!Some_Gauge, 0, 0, 50\n",
+         "panel.cfg: line 2: no module named 'no_such_module' in " HOST_TEST_MODULE_DIR},
+        {"gauge00=fixture_elemnts!Fixture_Elements_Gauge, 0, 0, 50\n",
+         "panel.cfg: line 2: no module named 'fixture_elemnts' in " HOST_TEST_MODULE_DIR
+         " (did you mean fixture_elements?)"},
+        {"gauge00=" + test_module("no_such_module") + "!Some_Gauge, 0, 0, 50\n",
          "panel.cfg: line 2: " + test_module("no_such_module") + ": file not found"},
         {"gauge00=" + elements + "!Fixture_Elements_Gauge, 0, 0, 50\n" +
              "gauge01=fixture_elements!Fixture_Elements_Gauge, 60, 0, 50\n",
@@ -288,6 +293,42 @@ TEST_F(PanelDrawing, RefusesAModuleItCannotUseNamingTheLine) {
             EXPECT_EQ(std::string(error.what()), row.error);
         }
     }
+}
+
+// Every gauge of a panel file lies wholly within the panel: from 0,0, and
+// within the window's size once its drawn size is known.
+TEST_F(PanelDrawing, RefusesAGaugeOutsideThePanelNamingTheLine) {
+    const std::string elements = test_module("fixture_elements") + "!Fixture_Elements_Gauge";
+    const struct {
+        std::string lines;
+        std::string error;
+    } refused[] = {
+        {"gauge00=" + elements + ", -20, 10, 48\n",
+         "panel.cfg: line 2: gauge00 at -20,10 lies outside the panel, which starts at 0,0"},
+        {"size_mm=100,100\ngauge03=" + elements + ", 10, -1, 48\n",
+         "panel.cfg: line 3: gauge03 at 10,-1 lies outside the panel, which starts at 0,0"},
+        {"size_mm=100,100\ngauge01=" + elements + ", 60, 10, 48\n",
+         "panel.cfg: line 3: gauge01 at 60,10, drawn 48 x 40, reaches past the panel's 100 x 100 "
+         "(size_mm)"},
+        {"size_mm=100,100\ngauge01=" + elements + ", 0, 70, 48, 31\n",
+         "panel.cfg: line 3: gauge01 at 0,70, drawn 48 x 31, reaches past the panel's 100 x 100 "
+         "(size_mm)"},
+    };
+    for (const auto& row : refused) {
+        const auto config = host::parse_panel_config("[Window00]\n" + row.lines, "panel.cfg");
+        host::Panel panel(config.windows.at(0), "panel.cfg", HOST_TEST_MODULE_DIR);
+        try {
+            panel.start();
+            ADD_FAILURE() << "accepted: " << row.lines;
+        } catch (const host::Error& error) {
+            EXPECT_EQ(std::string(error.what()), row.error);
+        }
+    }
+    // At the very edges it fits.
+    const auto config = host::parse_panel_config(
+        "[Window00]\nsize_mm=100,100\ngauge00=" + elements + ", 52, 60, 48\n", "panel.cfg");
+    host::Panel panel(config.windows.at(0), "panel.cfg", HOST_TEST_MODULE_DIR);
+    EXPECT_NO_THROW(panel.start());
 }
 
 TEST_F(PanelDrawing, RefusesAGaugeNameTheModuleDoesNotHold) {

@@ -62,6 +62,15 @@ TEST(Scenario, NamesVariablesInAnyCase) {
     EXPECT_EQ(scenario.tracks[1].token, 353u);
 }
 
+// A text that starts with a UTF-8 byte-order mark, as some editors save it,
+// reads as the same text without one, as a panel file does.
+TEST(Scenario, ReadsPastAByteOrderMark) {
+    const run::Scenario scenario = read("\xEF\xBB\xBFt=0 engine1_rpm=1000\nt=2\n");
+    ASSERT_EQ(scenario.tracks.size(), 1u);
+    EXPECT_EQ(scenario.tracks[0].token, 136u);
+    EXPECT_EQ(scenario.length, 2.0);
+}
+
 TEST(Scenario, ClicksHappenOnceAsPlayingPassesThemAndAgainEachLoop) {
     run::ScenarioPlayer player;
     player.load(read("t=0 click fuel_gauge 108,355\nt=1 click fuel_gauge 108,210\nt=2\n"));
@@ -116,6 +125,7 @@ TEST(Scenario, MistakesAreNamedByLine) {
         {"t=0 ticks=9", "test: line 1: ticks is kept by the host and cannot be set"},
         {"t=0 engine1_rpm=fast", "test: line 1: bad number 'fast' for engine1_rpm"},
         {"t=0 engine1_rpm=nan", "test: line 1: the value for engine1_rpm is not a finite number"},
+        {"t=0 heading=1e400", "test: line 1: the value for heading is not a finite number"},
         {"t=0 suction=11", "test: line 1: 11 is outside the range of suction (0 to 10)"},
         {"t=0 click fuel_gauge", "test: line 1: expected click MODULE X,Y"},
         {"t=0 click nothing 1,1", "test: line 1: the panel has no gauge 'nothing'"},

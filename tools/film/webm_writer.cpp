@@ -23,6 +23,10 @@ constexpr const char* kVideoDeadline = "realtime";
 constexpr int kVideoSpeed = 8;
 constexpr int kVideoQuality = 32;  // constant quality, 0 best to 63
 constexpr std::int64_t kSoundBitRate = 96000;
+constexpr double kBitsPerByte = 8.0;
+// The pictures' bytes a pixel a second of film at kVideoQuality: the twin
+// panel flying the example scenarios takes 0.06 to 0.1.
+constexpr double kPictureBytesPerPixelSecond = 0.1;
 
 std::string av_message(int code) {
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
@@ -289,6 +293,15 @@ void WebmWriter::finish() {
 
 std::int64_t WebmWriter::frames_written() const {
     return codecs_->next_picture;
+}
+
+std::uint64_t estimated_bytes(const FilmFormat& format, double seconds) {
+    const double pixels = static_cast<double>(even(format.width)) * even(format.height);
+    const double per_second = kSoundBitRate / kBitsPerByte + pixels * kPictureBytesPerPixelSecond;
+    const double bytes = per_second * seconds;
+    // Held within what the count can say, for a length far beyond any film.
+    constexpr double kMost = 1.8e19;
+    return bytes >= kMost ? static_cast<std::uint64_t>(kMost) : static_cast<std::uint64_t>(bytes);
 }
 
 }  // namespace film

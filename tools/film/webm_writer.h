@@ -24,6 +24,12 @@ struct FilmFormat {
 
 inline constexpr int kSoundChannels = 2;
 
+// About how many bytes a film of `seconds` at this format takes: the sound
+// track's rate, and the pictures' bytes a pixel a second as the example
+// scenarios on the example panels take them (a panel in motion more, one at
+// rest less).
+std::uint64_t estimated_bytes(const FilmFormat& format, double seconds);
+
 class WebmWriter {
   public:
     // Opens the encoders onto `file`, a file open for writing from its start

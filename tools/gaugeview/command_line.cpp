@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <string>
 
+#include "tools/gaugeview/usage_messages.h"
+
 namespace gaugeview {
 namespace {
 
@@ -33,12 +35,14 @@ std::string one_line(std::string text) {
     return text;
 }
 
-int usage_error(const std::string& message) {
-    std::fprintf(stderr, "%s: %s (see %s --help)\n", kProgram, one_line(message).c_str(), kProgram);
+}  // namespace
+
+int usage_error(const std::string& message, const std::string& command) {
+    const std::string help = std::string(kProgram) + (command.empty() ? "" : " " + command);
+    std::fprintf(stderr, "%s: %s (see %s --help)\n", kProgram, one_line(message).c_str(),
+                 help.c_str());
     return kUsageExit;
 }
-
-}  // namespace
 
 CommandLine::CommandLine()
     : app("Preview of the gauge modules: draw a gauge or a panel, describe or list modules, "
@@ -60,7 +64,8 @@ std::optional<int> CommandLine::parse(int argc, const char* const* argv) {
         if (!word.empty() && word.front() == '-') continue;
         if (!is_command(app, word)) {
             return usage_error("unknown command '" + word + "' (the commands are " +
-                               command_names(app, "and") + ")");
+                                   command_names(app, "and") + ")",
+                               "");
         }
         break;
     }
@@ -75,11 +80,11 @@ std::optional<int> CommandLine::parse(int argc, const char* const* argv) {
     } catch (const CLI::ParseError& error) {
         const auto commands = app.get_subcommands();
         if (commands.empty() && dynamic_cast<const CLI::RequiredError*>(&error) != nullptr) {
-            return usage_error("a command is needed: " + command_names(app, "or"));
+            return usage_error("a command is needed: " + command_names(app, "or"), "");
         }
         // Which command the problem is with.
-        return usage_error((commands.empty() ? "" : commands.front()->get_name() + ": ") +
-                           error.what());
+        const std::string command = commands.empty() ? "" : commands.front()->get_name();
+        return usage_error((command.empty() ? "" : command + ": ") + usage_message(error), command);
     }
     return std::nullopt;
 }

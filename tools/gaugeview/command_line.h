@@ -1,12 +1,12 @@
-// gaugeview's command line: the render, panel, info and list commands
-// registered on one CLI11 app, each with the runner to call once the line
-// is parsed. Parsing runs no command: it only fills the options and checks
-// them.
+// gaugeview's command line: its commands registered on one CLI11 app, each
+// with the runner to call once the line is parsed. Parsing runs no command:
+// it only fills the options and checks them.
 #pragma once
 
 #include <CLI/CLI.hpp>
 
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "tools/gaugeview/commands.h"
@@ -31,5 +31,9 @@ struct CommandLine {
     CLI::App app;
     std::vector<Runner> runners;  // each does nothing unless its command was given
 };
+
+// Says a usage error on standard error in one line, "gaugeview: MESSAGE (see
+// gaugeview COMMAND --help)", and returns kUsageExit.
+int usage_error(const std::string& message, const std::string& command);
 
 }  // namespace gaugeview

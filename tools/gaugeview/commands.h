@@ -1,13 +1,16 @@
 // The commands of gaugeview, each registered on the command line by its
 // add_* function, which returns the runner to call once the line is parsed.
-// A runner throws host::Error for anything it cannot do.
+// A runner throws host::Error for anything it cannot do, and UsageError for
+// a line that parsed but cannot be used as given.
 #pragma once
 
 #include <CLI/CLI.hpp>
 
-#include <cmath>
 #include <functional>
 #include <string>
+#include <utility>
+
+#include "host/host_error.h"
 
 namespace gaugeview {
 
@@ -21,29 +24,19 @@ Runner add_sheet_command(CLI::App& app);
 Runner add_film_command(CLI::App& app);
 Runner add_serve_command(CLI::App& app);
 
-// Where deliverable names are looked up unless --modules says otherwise.
-inline constexpr const char* kBuiltModuleFolder = GAUGEVIEW_MODULE_DIR;
-// The panel `serve` runs when given none.
-inline constexpr const char* kTwinPanelConfig = GAUGEVIEW_TWIN_PANEL;
-// FlightGear's protocol and the mapping of its fields that a feed takes
-// unless told otherwise.
-inline constexpr const char* kFlightGearProtocol =
-    GAUGEVIEW_FLIGHTGEAR_DIR "/Protocol/twin_panel.xml";
-inline constexpr const char* kFlightGearMapping = GAUGEVIEW_FLIGHTGEAR_DIR "/twin_panel.map";
+// A command line whose options go together in a way the command cannot
+// use ("--loop without --scenario"): said in one line like any usage
+// error, and the program exits with kUsageExit.
+class UsageError : public host::Error {
+  public:
+    UsageError(std::string command, const std::string& message)
+        : host::Error(message), command_(std::move(command)) {}
+    const std::string& command() const { return command_; }
+
+  private:
+    std::string command_;
+};
 
 void warn(const std::string& message);
-
-// Accepts a finite number above zero.
-inline CLI::Validator positive_number() {
-    return CLI::Validator(
-        [](std::string& text) -> std::string {
-            double value = 0.0;
-            if (CLI::detail::lexical_cast(text, value) && std::isfinite(value) && value > 0.0) {
-                return {};
-            }
-            return "'" + text + "' is not a finite number above zero";
-        },
-        "POSITIVE");
-}
 
 }  // namespace gaugeview

@@ -1,12 +1,13 @@
 // gaugeview film SCENARIO [PANEL.cfg | MODULE...] -o FILM.webm [--set ...]...
-//                 [--night] [--window N] [--modules DIR]
+//                 [--night] [--window N] [--modules DIR] [--max-seconds N]
 // gaugeview film --feed-file FLIGHT.fgrec [PANEL.cfg | MODULE...] -o FILM.webm
 //                 [--feed-map FILE] [--feed-protocol FILE] ...
 // The panel played through a scenario, or driven by a recorded flight,
 // onto film: pictures at 30 a second, the gauges updated at their own tick
 // between them, the scenario's clicks made, and the sounds the gauges play
-// in the sound track (VP9 and Opus in WebM). How far it has come is shown
-// on the terminal.
+// in the sound track (VP9 and Opus in WebM). Its length and about how large
+// it will be are said as it starts, and how far it has come is shown on the
+// terminal.
 #include <cstdio>
 
 #include "host/host_error.h"
@@ -18,9 +19,12 @@
 #include "tools/feed/recording_replay.h"
 #include "tools/film/film_maker.h"
 #include "tools/gaugeview/commands.h"
-#include "tools/gaugeview/gauge_session.h"
+#include "tools/gaugeview/option_checks.h"
 #include "tools/gaugeview/panel_choice.h"
+#include "tools/gaugeview/program_files.h"
 #include "tools/gaugeview/progress.h"
+#include "tools/gaugeview/settings.h"
+#include "tools/gaugeview/work_limits.h"
 #include "tools/run/panel_facts.h"
 #include "tools/run/panel_opening.h"
 
@@ -31,13 +35,14 @@ struct FilmOptions {
     std::string scenario;
     std::vector<std::string> panel;  // PANEL.cfg, or modules
     run::PanelChoice choice{
-        .config = {}, .modules = {}, .window = 0, .module_folder = kBuiltModuleFolder};
+        .config = {}, .modules = {}, .window = 0, .module_folder = program_files().module_folder};
     std::vector<std::string> settings;
     bool night = false;
     std::string output;
+    double max_seconds = kDefaultMaxSeconds;
     std::string feed_file;  // a recorded flight, in place of a scenario
-    std::string feed_protocol = kFlightGearProtocol;
-    std::string feed_mapping = kFlightGearMapping;
+    std::string feed_protocol = flightgear_protocol();
+    std::string feed_mapping = flightgear_mapping();
 };
 
 // A recorded flight as a film's source: its packets at the film's time.
@@ -49,10 +54,15 @@ struct FilmedFlight {
 };
 
 void run_film(FilmOptions options) {
+    if (options.scenario.empty() == options.feed_file.empty()) {
+        throw UsageError("film",
+                         "give a scenario or a recorded flight (--feed-file FILE), one of the two");
+    }
+    choose_panel(options.panel, "film", options.choice);
+    parse_settings(options.settings);
     // Where the film goes is checked before any work is done.
     host::OutputFile output(options.output);
     apply_settings(options.settings);
-    choose_panel(options.panel, options.choice);
     const std::unique_ptr<host::Panel> panel = run::open_panel(options.choice);
     panel->start();
     for (const std::string& warning : panel->warnings()) warn(warning);
@@ -84,12 +94,20 @@ void run_film(FilmOptions options) {
         run.player().play();
     }
     const host::Size size = panel->size();
+    const film::FilmFormat format{.width = size.width,
+                                  .height = size.height,
+                                  .frames_per_second = film::kFramesPerSecond,
+                                  .sample_rate = film::kSampleRate};
+    const std::string& source = options.feed_file.empty() ? options.scenario : options.feed_file;
+    const std::uint64_t bytes = film::estimated_bytes(format, seconds);
+    check_work_length(source, "film", seconds, bytes, options.max_seconds);
+    output.require_room(bytes);
+    std::fprintf(stderr, "gaugeview: filming %s s of %s, %lld pictures of %d x %d, about %s\n",
+                 seconds_text(seconds).c_str(), source.c_str(),
+                 static_cast<long long>(film::frames_of(seconds)), size.width, size.height,
+                 host::byte_size_text(bytes).c_str());
 
-    film::WebmWriter writer(output.stream(), options.output,
-                            {.width = size.width,
-                             .height = size.height,
-                             .frames_per_second = film::kFramesPerSecond,
-                             .sample_rate = film::kSampleRate});
+    film::WebmWriter writer(output.stream(), options.output, format);
     Progress progress("filming", seconds);
     const host::Lighting chosen = options.night ? host::Lighting::night : host::Lighting::day;
     // A recorded flight whose mapping follows the panel lights sets the lighting.
@@ -121,19 +139,31 @@ Runner add_film_command(CLI::App& app) {
     auto options = std::make_shared<FilmOptions>();
     CLI::App* command = app.add_subcommand(
         "film", "Film a panel played through a scenario, with its sounds, as a WebM file");
-    command->add_option("scenario", options->scenario,
-                        "A scenario file, or an example by name (engine_start, cruise...)");
-    command->add_option("panel", options->panel,
-                        "A panel configuration (.cfg) or modules side by side (default: the "
-                        "twin-engine panel)");
-    command->add_option("-o,--output", options->output, "The WebM file to write")->required();
-    command->add_option("--set", options->settings,
-                        "Set a variable before the gauges start: TOKEN=VALUE or NAME=VALUE");
+    command
+        ->add_option("scenario", options->scenario,
+                     "A scenario file, or an example by name (engine_start, cruise...)")
+        ->type_name("SCENARIO");
+    command
+        ->add_option("panel", options->panel,
+                     "A panel configuration (.cfg) or modules side by side, not both (default: "
+                     "the twin-engine panel)")
+        ->type_name("PANEL.cfg|MODULE...");
+    command->add_option("-o,--output", options->output, "The WebM file to write")
+        ->type_name("FILE")
+        ->check(output_name())
+        ->required();
+    command
+        ->add_option("--set", options->settings,
+                     "Set a variable before the gauges start: NAME=VALUE or TOKEN=VALUE")
+        ->type_name("NAME=VALUE");
     command->add_flag("--night", options->night, "Night lighting: only luminous parts lit");
     command->add_option("--window", options->choice.window, "The [WindowNN] section to film (0)")
-        ->check(CLI::Range(0, 99));
-    command->add_option("--modules", options->choice.module_folder,
-                        "Where module names are looked up");
+        ->type_name("N")
+        ->check(whole_number_from(0, 99));
+    add_max_seconds_option(*command, options->max_seconds, "film");
+    command
+        ->add_option("--modules", options->choice.module_folder, "Where module names are looked up")
+        ->type_name("FOLDER");
     command
         ->add_option("--feed-file", options->feed_file,
                      "Film a recorded flight (serve --feed-record) in place of a scenario")
@@ -153,10 +183,6 @@ Runner add_film_command(CLI::App& app) {
         if (!options->feed_file.empty() && !options->scenario.empty()) {
             options->panel.insert(options->panel.begin(), options->scenario);
             options->scenario.clear();
-        }
-        if (options->scenario.empty() == options->feed_file.empty()) {
-            throw CLI::ValidationError(
-                "film", "give a scenario or a recorded flight (--feed-file FILE), one of the two");
         }
     });
     return [command, options] {

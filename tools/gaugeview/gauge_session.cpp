@@ -7,20 +7,12 @@
 #include "host/host_error.h"
 #include "host/loading/module_file.h"
 #include "host/loading/module_folder.h"
-#include "host/variables/variable_catalogue.h"
-#include "host/variables/variable_store.h"
 #include "tools/gaugeview/commands.h"
 #include "tools/gaugeview/picture_size.h"
+#include "tools/gaugeview/settings.h"
 
 namespace gaugeview {
 namespace {
-
-// "engine1_rpm (token 136)", or "token 400" for one the catalogue does not name.
-std::string token_name(std::uint32_t token) {
-    const host::VariableInfo* info = host::find_variable(token);
-    if (info == nullptr) return "token " + std::to_string(token);
-    return std::string(info->name) + " (token " + std::to_string(token) + ")";
-}
 
 bool whole_number(std::string_view text, int& value) {
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -40,32 +32,10 @@ ClickPoint parse_click(const std::string& text) {
     return point;
 }
 
-void apply_settings(const std::vector<std::string>& settings) {
-    host::variables().reset();
-    for (const std::string& setting : settings) {
-        host::apply_setting(host::variables(), setting);
-        const std::uint32_t token = host::setting_token(setting);
-        if (host::find_variable(token) == nullptr) {
-            warn("--set " + setting + ": token " + std::to_string(token) +
-                 " is not a variable of the catalogue");
-        }
-    }
-}
-
-void warn_of_unread_settings(const std::vector<std::string>& settings,
-                             const std::set<std::uint32_t>& read, const Readers& readers) {
-    for (const std::string& setting : settings) {
-        const std::uint32_t token = host::setting_token(setting);
-        if (read.contains(token)) continue;
-        std::string names;
-        for (const std::uint32_t each : read)
-            names += (names.empty() ? "" : ", ") + token_name(each);
-        warn("--set " + setting + ": " + readers.not_reading + " " + token_name(token) + "; " +
-             readers.reading + (names.empty() ? " no variable" : " " + names));
-    }
-}
-
 std::string native_module_path(const std::string& name_or_path, const std::string& folder) {
+    if (const auto missing = host::missing_module(name_or_path, folder)) {
+        throw host::Error(*missing + "; gaugeview list names the modules there");
+    }
     const std::string path = host::module_path(name_or_path, folder);
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error) || !host::is_windows_module(path)) {
@@ -80,7 +50,7 @@ std::string native_module_path(const std::string& name_or_path, const std::strin
 }
 
 GaugeSession::GaugeSession(const SessionOptions& options) : scale_(options.scale) {
-    apply_settings(options.settings);
+    apply_settings(options.settings, options.module);
     gauge_ = host::Gauge::open(native_module_path(options.module, options.module_folder));
     gauge_->install();
     gauge_->initialize();

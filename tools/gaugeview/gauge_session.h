@@ -7,7 +7,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -47,24 +46,10 @@ class GaugeSession {
 // "X,Y" in whole pixels; throws host::Error ("bad click 'a,b' (expected X,Y)").
 ClickPoint parse_click(const std::string& text);
 
-// Applies the settings to the process's variables, after resetting them to
-// their cruise values. A token the catalogue does not know is a warning.
-void apply_settings(const std::vector<std::string>& settings);
-
-// Who reads variables, in a warning: "Tachometer_Gauge does not read"
-// and "it reads", or "no gauge of the panel reads" and "they read".
-struct Readers {
-    std::string not_reading;
-    std::string reading;
-};
-
-// Warns of every setting for a variable the readers do not read, naming
-// the ones they do.
-void warn_of_unread_settings(const std::vector<std::string>& settings,
-                             const std::set<std::uint32_t>& read, const Readers& readers);
-
 // The module a name or path leads to, with `folder` where names are looked
-// up; throws host::Error for a Windows module, naming the native one.
+// up; throws host::Error for a Windows module, naming the native one, and
+// for a name no module of the folder bears, naming the nearest and `gaugeview
+// list`.
 std::string native_module_path(const std::string& name_or_path, const std::string& folder);
 
 }  // namespace gaugeview

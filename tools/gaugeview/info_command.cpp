@@ -1,23 +1,27 @@
 // gaugeview info MODULE: the gauge's name and sizes, its element tree with
 // kinds, bitmaps, tokens and tables, the variables it binds and its mouse
-// areas with their tooltips and boxes.
+// areas as its proof sheet lists them: boxes, cursors, what a click does,
+// tooltips.
 #include <cstdio>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "host/gauge/element_tree.h"
 #include "host/gauge/service_log.h"
-#include "host/mouse/tooltips.h"
 #include "host/variables/variable_catalogue.h"
 #include "tools/gaugeview/commands.h"
 #include "tools/gaugeview/gauge_session.h"
+#include "tools/gaugeview/program_files.h"
+#include "tools/gaugeview/settings.h"
+#include "tools/sheets/area_map.h"
 
 namespace gaugeview {
 namespace {
 
 struct InfoOptions {
     std::string module;
-    std::string module_folder = kBuiltModuleFolder;
+    std::string module_folder = program_files().module_folder;
 };
 
 std::string hex(std::uint32_t value) {
@@ -110,48 +114,28 @@ void print_element(const ELEMENT_HEADER& element, int depth,
     }
 }
 
-const char* rect_type(std::uint32_t type) {
-    switch (type) {
-        case MOUSE_RECT_PARENT:
-            return "tooltip area";
-        case MOUSE_RECT_CHILD:
-            return "click area";
-        case MOUSE_RECT_END_PARENT:
-            return "end of area";
-        default:
-            return "unknown entry";
-    }
-}
-
-void print_mouse_list(const host::Gauge& gauge) {
-    const MOUSERECT* list = gauge.mouse_list();
-    if (list == nullptr) {
+// Numbered as on the proof sheet, described as its legend describes them.
+void print_mouse_areas(const std::vector<sheets::MouseAreaRow>& areas, bool has_list) {
+    if (!has_list) {
         std::printf("Mouse: no mouse list (no tooltip, no click)\n");
         return;
     }
-    std::printf("Mouse areas:\n");
-    for (std::size_t i = 0; i < host::kMaxMouseRects && list[i].type != MOUSE_RECT_EOL; ++i) {
-        const MOUSERECT& rect = list[i];
-        if (rect.type == MOUSE_RECT_END_PARENT) continue;
-        const bool whole_face = rect.x == 0 && rect.y == 0 && rect.width == 0 && rect.height == 0;
-        std::string box = "(" + std::to_string(rect.x) + ", " + std::to_string(rect.y) + ", " +
-                          std::to_string(rect.width) + ", " + std::to_string(rect.height) + ")";
-        if (rect.type == MOUSE_RECT_PARENT && whole_face) box += " the whole face";
-        std::printf("  %s %s", rect_type(rect.type), box.c_str());
-        if (rect.help_id != 0) {
-            const auto text = host::tooltip_text(rect.help_id);
-            std::printf(", help %s \"%s\"", hex(rect.help_id).c_str(),
-                        text ? std::string(*text).c_str() : "(no text)");
-        }
-        if (rect.cursor == CURSOR_HAND) std::printf(", hand cursor");
-        if ((rect.mouse_flags & MOUSE_LEFTSINGLE) != 0) std::printf(", left click");
+    std::printf(
+        "Mouse areas, as numbered on the proof sheet (box: (x, y) width x height in face "
+        "pixels; what a click does, seen on the gauge loaded afresh):\n");
+    for (const sheets::MouseAreaRow& area : areas) {
+        std::printf("  %d  %s", area.number, sheets::area_legend(area).c_str());
+        if (area.help_id != 0) std::printf(" (help %s)", hex(area.help_id).c_str());
         std::printf("\n");
     }
 }
 
 void run_info(const InfoOptions& options) {
     apply_settings({});
-    auto gauge = host::Gauge::open(native_module_path(options.module, options.module_folder));
+    const std::string path = native_module_path(options.module, options.module_folder);
+    // Each click made on the module loaded afresh, before it is opened here.
+    const std::vector<sheets::MouseAreaRow> areas = sheets::mouse_areas(path);
+    auto gauge = host::Gauge::open(path);
     host::service_log().clear();
     gauge->install();
     gauge->initialize();
@@ -171,7 +155,7 @@ void run_info(const InfoOptions& options) {
         bound += "  " + token(*static_cast<const MODULE_VAR*>(call.subject)) + "\n";
     }
     std::printf("Standalone variables:%s\n%s", bound.empty() ? " none" : "", bound.c_str());
-    print_mouse_list(*gauge);
+    print_mouse_areas(areas, gauge->mouse_list() != nullptr);
     for (const std::string& problem : gauge->problems())
         warn(gauge->module().path() + ": " + problem);
 }
@@ -183,10 +167,13 @@ Runner add_info_command(CLI::App& app) {
     CLI::App* command = app.add_subcommand("info", "Describe a gauge module");
     command
         ->add_option("module", options->module,
-                     "The module: a path, or a deliverable name such as deicer_pressure")
+                     "The module: a path, or a deliverable name such as deicer_pressure "
+                     "(gaugeview list names them)")
+        ->type_name("MODULE")
         ->required();
-    command->add_option("--modules", options->module_folder,
-                        "Where deliverable names are looked up");
+    command
+        ->add_option("--modules", options->module_folder, "Where deliverable names are looked up")
+        ->type_name("FOLDER");
     return [command, options] {
         if (*command) run_info(*options);
     };

@@ -17,12 +17,13 @@
 #include "tools/run/example_scenarios.h"
 #include "tools/run/panel_facts.h"
 #include "tools/run/panel_opening.h"
+#include "tools/gaugeview/program_files.h"
 
 namespace gaugeview {
 namespace {
 
 struct ListOptions {
-    std::string module_folder = kBuiltModuleFolder;
+    std::string module_folder = program_files().module_folder;
     bool scenarios = false;
     std::vector<std::string> panels;  // for the scenarios; none: the example panels
 };
@@ -33,7 +34,7 @@ namespace fs = std::filesystem;
 std::vector<std::string> example_panels() {
     std::vector<std::string> panels;
     std::error_code error;
-    const fs::path examples = fs::path(kTwinPanelConfig).parent_path().parent_path();
+    const fs::path examples = program_files().example_folder;
     for (const fs::directory_entry& entry : fs::directory_iterator(examples, error)) {
         const fs::path config = entry.path() / "panel.cfg";
         if (fs::is_regular_file(config, error)) panels.push_back(config.string());
@@ -110,12 +111,14 @@ Runner add_list_command(CLI::App& app) {
     auto options = std::make_shared<ListOptions>();
     CLI::App* command = app.add_subcommand(
         "list", "Name the modules in the folder of built modules, or the example scenarios");
-    command->add_option("--modules", options->module_folder, "The folder to look in instead");
+    command->add_option("--modules", options->module_folder, "The folder to look in instead")
+        ->type_name("FOLDER");
     command->add_flag("--scenarios", options->scenarios,
                       "Name the example scenarios instead, each with the panels it fits");
     command
         ->add_option("--panel", options->panels,
                      "With --scenarios: a panel to fit them to (default: the example panels)")
+        ->type_name("PANEL.cfg")
         ->check(CLI::ExistingFile);
     return [command, options] {
         if (*command) run_list(*options);

@@ -1,4 +1,4 @@
-// gaugeview panel PANEL.cfg [--set TOKEN=VALUE|NAME=VALUE]... [--night]
+// gaugeview panel PANEL.cfg [--set NAME=VALUE|TOKEN=VALUE]... [--night]
 //                           [--scale F] [--window N] -o OUT.png
 #include <cstdio>
 
@@ -8,8 +8,10 @@
 #include "host/panels/panel_config.h"
 #include "host/panels/png_file.h"
 #include "tools/gaugeview/commands.h"
-#include "tools/gaugeview/gauge_session.h"
+#include "tools/gaugeview/option_checks.h"
 #include "tools/gaugeview/picture_size.h"
+#include "tools/gaugeview/program_files.h"
+#include "tools/gaugeview/settings.h"
 
 namespace gaugeview {
 namespace {
@@ -21,10 +23,11 @@ struct PanelOptions {
     double scale = 1.0;
     int window = 0;
     std::string output;
-    std::string module_folder = kBuiltModuleFolder;
+    std::string module_folder = program_files().module_folder;
 };
 
 void run_panel(const PanelOptions& options) {
+    parse_settings(options.settings);
     host::OutputFile picture(options.output);
     apply_settings(options.settings);
     const host::PanelConfig config = host::read_panel_config(options.config);
@@ -54,20 +57,30 @@ void run_panel(const PanelOptions& options) {
 Runner add_panel_command(CLI::App& app) {
     auto options = std::make_shared<PanelOptions>();
     CLI::App* command = app.add_subcommand("panel", "Draw a panel configuration to a PNG file");
-    command->add_option("config", options->config, "The panel configuration file")->required();
-    command->add_option("--set", options->settings,
-                        "Set a variable before the gauges start: NAME=VALUE or TOKEN=VALUE");
+    command->add_option("config", options->config, "The panel configuration file")
+        ->type_name("PANEL.cfg")
+        ->required();
+    command
+        ->add_option("--set", options->settings,
+                     "Set a variable before the gauges start: NAME=VALUE or TOKEN=VALUE")
+        ->type_name("NAME=VALUE");
     command->add_flag("--night", options->night, "Night lighting: only luminous parts lit");
-    command->add_option("--scale", options->scale, "Picture pixels per panel pixel")
+    command->add_option("--scale", options->scale, "Picture pixels per panel pixel (1)")
+        ->type_name("SCALE")
         ->check(positive_number());
     command->add_option("--window", options->window, "The [WindowNN] section to draw (0)")
-        ->check(CLI::Range(0, 99));
+        ->type_name("N")
+        ->check(whole_number_from(0, 99));
     command
         ->add_option("-o,--output", options->output,
                      "The PNG file to write (a regular file; - for standard output)")
+        ->type_name("FILE")
+        ->check(output_name())
         ->required();
-    command->add_option("--modules", options->module_folder,
-                        "Where the panel's module names are looked up");
+    command
+        ->add_option("--modules", options->module_folder,
+                     "Where the panel's module names are looked up")
+        ->type_name("FOLDER");
     return [command, options] {
         if (*command) run_panel(*options);
     };

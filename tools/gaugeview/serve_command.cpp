@@ -16,8 +16,10 @@
 #include <string_view>
 
 #include "tools/gaugeview/commands.h"
-#include "tools/gaugeview/gauge_session.h"
+#include "tools/gaugeview/option_checks.h"
 #include "tools/gaugeview/panel_choice.h"
+#include "tools/gaugeview/program_files.h"
+#include "tools/gaugeview/settings.h"
 #include "tools/live/feed_listener.h"
 #include "tools/live/serve_panel.h"
 #include "tools/live/server_options.h"
@@ -29,21 +31,23 @@ namespace {
 struct ServeCommandOptions {
     std::vector<std::string> panel;     // PANEL.cfg, or modules
     std::vector<std::string> settings;  // before the gauges start
-    live::ServeOptions serve{
-        .panel = {.config = {}, .modules = {}, .window = 0, .module_folder = kBuiltModuleFolder},
-        .scenario = {},
-        .loop = false,
-        .night = false,
-        .bind = live::kDefaultBind,
-        .port = live::kDefaultPort,
-        .key_file = {},
-        .new_key = false,
-        .feed = {.listen = false,
-                 .where = {},
-                 .replay = {},
-                 .protocol = kFlightGearProtocol,
-                 .mapping = kFlightGearMapping,
-                 .record = {}}};
+    live::ServeOptions serve{.panel = {.config = {},
+                                       .modules = {},
+                                       .window = 0,
+                                       .module_folder = program_files().module_folder},
+                             .scenario = {},
+                             .loop = false,
+                             .night = false,
+                             .bind = live::kDefaultBind,
+                             .port = live::kDefaultPort,
+                             .key_file = {},
+                             .new_key = false,
+                             .feed = {.listen = false,
+                                      .where = {},
+                                      .replay = {},
+                                      .protocol = flightgear_protocol(),
+                                      .mapping = flightgear_mapping(),
+                                      .record = {}}};
     std::string feed;  // flightgear[:PORT]
 };
 
@@ -115,8 +119,13 @@ void announce(const live::Announcement& where) {
 }
 
 void run_serve(ServeCommandOptions options) {
+    if (options.serve.loop && options.serve.scenario.empty() && options.serve.feed.replay.empty()) {
+        throw UsageError("serve",
+                         "--loop plays a scenario or a recorded flight over and over: give "
+                         "--scenario or --feed-file too");
+    }
+    choose_panel(options.panel, "serve", options.serve.panel);
     apply_settings(options.settings);
-    choose_panel(options.panel, options.serve.panel);
     live::serve_panel(options.serve, announce, warn);
 }
 
@@ -130,7 +139,8 @@ Runner add_serve_command(CLI::App& app) {
                         "A panel configuration (.cfg) or modules side by side (default: the "
                         "twin-engine panel)");
     command->add_option("--port", options->serve.port, "The port to listen on (8080; 0: any free)")
-        ->check(CLI::Range(0, 65535));
+        ->type_name("PORT")
+        ->check(whole_number_from(0, 65535));
     command->add_option("--bind", options->serve.bind,
                         "The address or name to listen on (127.0.0.1: this machine only; any "
                         "other, 0.0.0.0 for every network, wants the key)");
@@ -143,11 +153,12 @@ Runner add_serve_command(CLI::App& app) {
     command->add_option("--scenario", options->serve.scenario,
                         "Play a scenario file, or an example by name (cruise, engine_start...)");
     command->add_flag("--loop", options->serve.loop,
-                      "Play the scenario, or the recording of --feed-file, over and over");
+                      "Play the --scenario, or the recording of --feed-file, over and over");
     command->add_flag("--night", options->serve.night, "Start with night lighting");
     command
         ->add_option("--window", options->serve.panel.window, "The [WindowNN] section to run (0)")
-        ->check(CLI::Range(0, 99));
+        ->type_name("N")
+        ->check(whole_number_from(0, 99));
     command->add_option("--modules", options->serve.panel.module_folder,
                         "Where module names are looked up");
     command
@@ -178,9 +189,7 @@ Runner add_serve_command(CLI::App& app) {
         ->add_option("--feed-record", options->serve.feed.record,
                      "Keep what the feed sends, with its times, in a recording")
         ->type_name("FILE")
-        ->check([](const std::string& path) {
-            return path.empty() ? std::string("needs a file name") : std::string();
-        });
+        ->check(output_name());
     command
         ->add_option("--feed-file", options->serve.feed.replay,
                      "Replay a recording of a feed at its own pace, in place of a live one")

@@ -61,6 +61,11 @@ std::uint64_t recording_frames(double seconds) {
     return frames;
 }
 
+std::uint64_t recording_bytes(std::uint64_t frames) {
+    const std::uint64_t data = frames * kFrameBytes;
+    return sounds::wave_header(kFormat, 0, sounds::FactChunk::kWithout).size() + data;
+}
+
 void hold_sound_clock() {
     platform::use_manual_sound_clock();
 }

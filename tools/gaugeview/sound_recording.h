@@ -18,6 +18,9 @@ inline constexpr std::uint32_t kRecordRate = 44100;
 // WAVE file can hold.
 std::uint64_t recording_frames(double seconds);
 
+// The size of the WAVE file `frames` frames of recording make, in bytes.
+std::uint64_t recording_bytes(std::uint64_t frames);
+
 // From now on the sound clock moves only as the recording renders, so the
 // sounds a session starts begin at the recording's first sample.
 void hold_sound_clock();

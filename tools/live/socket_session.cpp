@@ -88,8 +88,8 @@ SocketSession::SocketSession(tcp::socket&& socket, ServerState* server, SocketKi
       kind_(kind),
       slot_(std::move(slot)),
       id_(server_->next_client++),
-      view_query_(std::move(view_query)),
-      queue_bound_(queue_bound(kind, server->panel.size)) {}
+      queue_bound_(queue_bound(kind, server->panel.size)),
+      view_query_(std::move(view_query)) {}
 
 SocketSession::~SocketSession() {
     server_->stats.queued_bytes -= queued_bytes_;

@@ -4,8 +4,10 @@
 #include <charconv>
 #include <cmath>
 #include <map>
+#include <optional>
 
 #include "host/host_error.h"
+#include "host/input/input_text.h"
 #include "tools/run/variable_rules.h"
 
 namespace run {
@@ -58,6 +60,9 @@ double Track::value_at(double time) const {
 }
 
 Scenario parse_scenario(std::string_view text, const std::string& name, const PanelFacts& panel) {
+    // A UTF-8 byte-order mark before the first line is no part of it, as in
+    // a panel file.
+    host::drop_byte_order_mark(text);
     if (text.size() > kMaxScenarioBytes) {
         throw host::Error(name + ": longer than " + std::to_string(kMaxScenarioBytes) + " bytes");
     }
@@ -123,21 +128,14 @@ Scenario parse_scenario(std::string_view text, const std::string& name, const Pa
                               .y = y}});
                 continue;
             }
-            const auto equals = word.find('=');
-            if (equals == std::string_view::npos) {
+            if (word.find('=') == std::string_view::npos) {
                 error.fail("expected NAME=VALUE or click MODULE X,Y, got '" + std::string(word) +
                            "'");
             }
             std::string problem;
-            const host::VariableInfo* info = writable_variable(word.substr(0, equals), problem);
-            if (info == nullptr) error.fail(problem);
-            double value = 0.0;
-            if (!number_of(word.substr(equals + 1), value)) {
-                error.fail("bad number '" + std::string(word.substr(equals + 1)) + "' for " +
-                           info->name);
-            }
-            if (!value_allowed(*info, value, problem)) error.fail(problem);
-            tracks[info->token].push_back(Keyframe{.time = time, .value = value});
+            const std::optional<Setting> setting = setting_from_text(word, problem);
+            if (!setting) error.fail(problem);
+            tracks[setting->token].push_back(Keyframe{.time = time, .value = setting->value});
         }
     }
     if (!timed) throw host::Error(name + ": no t=SECONDS line");

@@ -9,7 +9,9 @@
 //
 // A line is `t=SECONDS` followed by settings `NAME=VALUE` (a catalogue name
 // or a token) and clicks `click MODULE X,Y` (a gauge of the panel by its
-// module name, and a pixel of its face); `#` starts a comment. Times go
+// module name, and a pixel of its face); `#` starts a comment. Variable
+// names compare without regard to case, and a UTF-8 byte-order mark at the
+// start of the text is left out, as in a panel file. Times go
 // forward from line to line. Between two settings of a variable its value
 // moves in a straight line; before its first setting it holds the first
 // value, after its last the last. Two settings at the same time make a step.

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 
 namespace run {
 
@@ -36,6 +37,29 @@ bool value_allowed(const host::VariableInfo& variable, double value, std::string
         return false;
     }
     return true;
+}
+
+std::optional<Setting> setting_from_text(std::string_view text, std::string& error) {
+    const auto equals = text.find('=');
+    if (equals == std::string_view::npos) {
+        error = "expected NAME=VALUE, got '" + std::string(text) + "'";
+        return std::nullopt;
+    }
+    const host::VariableInfo* info = writable_variable(text.substr(0, equals), error);
+    if (info == nullptr) return std::nullopt;
+    const std::string number(text.substr(equals + 1));
+    double value = 0.0;
+    const auto [end, problem] =
+        std::from_chars(number.data(), number.data() + number.size(), value);
+    if (number.empty() || end != number.data() + number.size() ||
+        (problem != std::errc() && problem != std::errc::result_out_of_range)) {
+        error = "bad number '" + number + "' for " + info->name;
+        return std::nullopt;
+    }
+    // A number beyond a double's reach is as large (or as small) as one goes.
+    if (problem == std::errc::result_out_of_range) value = std::strtod(number.c_str(), nullptr);
+    if (!value_allowed(*info, value, error)) return std::nullopt;
+    return Setting{.token = info->token, .value = value};
 }
 
 bool setting_allowed(std::uint32_t token, double value, std::string& error) {

@@ -5,10 +5,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "host/variables/variable_catalogue.h"
+#include "tools/run/tick_input.h"
 
 namespace run {
 
@@ -21,6 +23,12 @@ const host::VariableInfo* writable_variable(std::string_view key, std::string& e
 // False, with the reason in `error`, for a value that is not finite or lies
 // outside the variable's range.
 bool value_allowed(const host::VariableInfo& variable, double value, std::string& error);
+
+// A setting as a scenario's line and gaugeview's --set write it,
+// "NAME=VALUE" (or TOKEN=VALUE), through both checks above: nothing, with
+// the reason in `error` ("bad number '2,300' for engine1_rpm"), unless the
+// name is a writable variable and the value a number it may take.
+std::optional<Setting> setting_from_text(std::string_view text, std::string& error);
 
 // Both checks for a setting by token: false, with the reason in `error`,
 // unless the token names a writable variable and the value is allowed.

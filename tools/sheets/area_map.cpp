@@ -92,6 +92,18 @@ std::string cursor_name(std::int32_t cursor) {
 
 }  // namespace
 
+std::string area_legend(const MouseAreaRow& area) {
+    const std::string box =
+        area.whole_face ? "the whole face"
+                        : "(" + std::to_string(area.x) + ", " + std::to_string(area.y) + ") " +
+                              std::to_string(area.width) + " x " + std::to_string(area.height);
+    std::string line = std::string(area.click_area ? "click area" : "tooltip area") + ", " + box +
+                       ", cursor " + area.cursor;
+    if (area.click_area) line += ": " + (area.effect.empty() ? "no callback" : area.effect);
+    line += area.tooltip.empty() ? ", no tooltip" : ", tooltip \"" + area.tooltip + "\"";
+    return line;
+}
+
 std::vector<MouseAreaRow> mouse_areas(const std::string& path) {
     // The list as the started gauge holds it, copied before the gauge goes, so
     // that each click is made on the module loaded afresh.
@@ -125,6 +137,7 @@ std::vector<MouseAreaRow> mouse_areas(const std::string& path) {
                         .y = area.y,
                         .width = area.width,
                         .height = area.height,
+                        .help_id = area.help_id,
                         .cursor = cursor_name(area.cursor),
                         .effect = click && area.callback != nullptr ? click_effect(path, area) : "",
                         .tooltip = tooltip});

@@ -21,9 +21,10 @@ struct MouseAreaRow {
     int y;
     int width;
     int height;
-    std::string cursor;   // "hand", "none"
-    std::string effect;   // what a left click does, or "" for a tooltip area
-    std::string tooltip;  // the help text shown over it, or "" for none
+    std::uint32_t help_id;  // of the tooltip text, 0 for none
+    std::string cursor;     // "hand", "none"
+    std::string effect;     // what a left click does, or "" for a tooltip area
+    std::string tooltip;    // the help text shown over it, or "" for none
 };
 
 // The areas of the module at `path`. Each click area is clicked at its
@@ -31,5 +32,12 @@ struct MouseAreaRow {
 // they stand, and the frames, needle values and sounds before and after
 // are compared.
 std::vector<MouseAreaRow> mouse_areas(const std::string& path);
+
+// The area as the sheet's legend and `gaugeview info` describe it, after its
+// number: its kind, its box (x, y) width x height in face pixels, its
+// cursor, what a click on it does and its tooltip:
+//     click area, (73, 323) 71 x 64, cursor hand: icon 4000 to frame 0 (bitmap 4000); plays a
+//     sound, tooltip "Fuel Quantity"
+std::string area_legend(const MouseAreaRow& area);
 
 }  // namespace sheets

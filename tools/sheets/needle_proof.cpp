@@ -1,11 +1,13 @@
 #include "tools/sheets/needle_proof.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <span>
 #include <utility>
 
 #include "host/drawing/needle_geometry.h"
+#include "host/gauge/service_log.h"
 
 namespace sheets {
 namespace {
@@ -42,6 +44,27 @@ double wrapped_degrees(double radians) {
 
 }  // namespace
 
+NeedleSources needle_sources(const ELEMENT_NEEDLE& needle) {
+    NeedleSources sources{.own_variable = true, .looked_up = {}};
+    if (needle.callback == nullptr) return sources;
+    const std::optional<double> below = callback_reading(needle, -kFarBeyond);
+    const std::optional<double> above = callback_reading(needle, kFarBeyond);
+    sources.own_variable = *below != *above;
+    // What the callback looks up, as the host's log of services records it.
+    const std::size_t before = host::service_log().calls().size();
+    callback_reading(needle, needle.source_var.value);
+    const std::vector<host::ServiceCall>& calls = host::service_log().calls();
+    for (std::size_t i = std::min(before, calls.size()); i < calls.size(); ++i) {
+        if (calls[i].service != host::Service::lookup_var || calls[i].subject == nullptr) continue;
+        const std::uint32_t token = static_cast<const MODULE_VAR*>(calls[i].subject)->token;
+        if (std::find(sources.looked_up.begin(), sources.looked_up.end(), token) ==
+            sources.looked_up.end()) {
+            sources.looked_up.push_back(token);
+        }
+    }
+    return sources;
+}
+
 std::vector<NeedleCell> values_to_prove(const ELEMENT_NEEDLE& needle) {
     std::vector<NeedleCell> cells;
     for (const NONLINEARITY& row : host::needle_rows(needle)) {
@@ -51,10 +74,10 @@ std::vector<NeedleCell> values_to_prove(const ELEMENT_NEEDLE& needle) {
     // A callback whose reading does not follow its variable (one that reads
     // other variables instead) has no limits of its own; otherwise a reading
     // held to a finite value short of a reading far beyond is a limit.
-    const std::optional<double> below = callback_reading(needle, -kFarBeyond);
-    const std::optional<double> above = callback_reading(needle, kFarBeyond);
-    if (!below || !above || *below == *above) return cells;
-    for (const auto& [beyond, held] : {std::pair{-kFarBeyond, *below}, {kFarBeyond, *above}}) {
+    if (needle.callback == nullptr || !needle_sources(needle).own_variable) return cells;
+    const double below = *callback_reading(needle, -kFarBeyond);
+    const double above = *callback_reading(needle, kFarBeyond);
+    for (const auto& [beyond, held] : {std::pair{-kFarBeyond, below}, {kFarBeyond, above}}) {
         if (!std::isfinite(held) || held == beyond) continue;
         if (!already_proved(cells, held)) cells.push_back({.value = held, .is_limit = true});
     }

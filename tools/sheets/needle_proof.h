@@ -4,6 +4,7 @@
 // of the table's face point for that value.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -38,6 +39,16 @@ struct NeedleProof {
 // is the gauge drawn at `picture_scale` with every other element as it
 // stands; the needle is left unpinned afterwards.
 std::vector<NeedleProof> prove_needles(host::Gauge& gauge, double picture_scale);
+
+// Where a needle's shown value comes from: its own variable, unless it has a
+// value callback whose reading does not follow that variable (one that reads
+// others instead), and the variables its callback looks up as it reads them,
+// in the order it first looks them up, with the gauge as it stands.
+struct NeedleSources {
+    bool own_variable;
+    std::vector<std::uint32_t> looked_up;  // tokens, its own among them only if looked up
+};
+NeedleSources needle_sources(const ELEMENT_NEEDLE& needle);
 
 // The values a needle is proved at: its table's values in table order, then
 // the limits its value callback holds its readings to, where they are not

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "host/gauge/gauge.h"
+#include "host/host_error.h"
 #include "host/variables/variable_catalogue.h"
 #include "host/variables/variable_store.h"
 #include "tools/sheets/sheet_page.h"
@@ -23,10 +24,12 @@ double scale_to_fit(host::Size face, double side) {
     return longer > 0 ? side / longer : 1.0;
 }
 
-std::string needle_heading(const ELEMENT_NEEDLE& needle) {
+// "Needle 3000, token 135 engine1_tachometer [rpm x 8/3 (12000 is 4500 rpm)], through its value
+// callback"; the needle's own variable is left out when its callback's reading does not follow it.
+std::string needle_heading(const ELEMENT_NEEDLE& needle, const NeedleSources& sources) {
     std::string heading = "Needle " + std::to_string(needle.header.bitmap_id);
     const std::uint32_t token = needle.source_var.token;
-    if (token != 0) {
+    if (token != 0 && sources.own_variable) {
         heading += ", token " + std::to_string(token);
         if (const host::VariableInfo* info = host::find_variable(token)) {
             heading += std::string(" ") + info->name + " [" + info->unit + "]";
@@ -34,6 +37,27 @@ std::string needle_heading(const ELEMENT_NEEDLE& needle) {
     }
     heading += needle.callback != nullptr ? ", through its value callback" : ", shown as it is";
     return heading;
+}
+
+// The other variables the needle's callback reads, or "" for none: "Its value callback also
+// reads engine1_boost_correction [1/4000 of the reading, from 3000 rpm] and engine1_rpm [rpm],
+// with the gauge as it starts."
+std::string needle_note(const ELEMENT_NEEDLE& needle, const NeedleSources& sources) {
+    std::vector<std::string> others;
+    for (const std::uint32_t read : sources.looked_up) {
+        if (read == needle.source_var.token && sources.own_variable) continue;
+        const host::VariableInfo* info = host::find_variable(read);
+        others.push_back(info != nullptr ? std::string(info->name) + " [" + info->unit + "]"
+                                         : "token " + std::to_string(read));
+    }
+    if (others.empty()) return "";
+    std::string note =
+        sources.own_variable ? "Its value callback also reads " : "Its value callback reads ";
+    for (std::size_t i = 0; i < others.size(); ++i) {
+        if (i > 0) note += i + 1 == others.size() ? " and " : ", ";
+        note += others[i];
+    }
+    return note + ", with the gauge as it starts.";
 }
 
 bool has_luminous_parts(const host::Gauge& gauge) {
@@ -57,6 +81,20 @@ host::Canvas face_drawing(host::Gauge& gauge, double scale, host::Lighting light
 host::Canvas make_sheet(const std::string& path) {
     host::variables().reset();
     SheetContent content;
+    {
+        // A sheet proves the module as the host runs it, which is not the
+        // module when the host had to refuse part of it.
+        auto gauge = host::Gauge::open(path);
+        gauge->start();
+        const std::vector<std::string>& problems = gauge->problems();
+        if (!problems.empty()) {
+            const std::size_t more = problems.size() - 1;
+            throw host::Error(
+                path + ": " + problems.front() +
+                (more > 0 ? " (and " + std::to_string(more) + " more)" : "") +
+                "; the host had to refuse part of the module, so it draws no proof sheet of it");
+        }
+    }
     content.areas = mouse_areas(path);
     auto gauge = host::Gauge::open(path);
     gauge->start();
@@ -68,7 +106,9 @@ host::Canvas make_sheet(const std::string& path) {
                        "callbacks' limits; on the mark when within 1 degree of the table's point.";
     content.needles = prove_needles(*gauge, scale_to_fit(face, kCellSide));
     for (const NeedleProof& proof : content.needles) {
-        content.needle_headings.push_back(needle_heading(*proof.needle));
+        const NeedleSources sources = needle_sources(*proof.needle);
+        content.needle_headings.push_back(needle_heading(*proof.needle, sources));
+        content.needle_notes.push_back(needle_note(*proof.needle, sources));
     }
     content.face_scale = scale_to_fit(face, kFaceSide);
     content.face_by_day = face_drawing(*gauge, content.face_scale, host::Lighting::day);

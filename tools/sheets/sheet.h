@@ -9,7 +9,9 @@
 namespace sheets {
 
 // The sheet of the module at `path`, with the host's variables at their
-// cruise values. Throws host::Error for a module the host cannot use.
+// cruise values. Throws host::Error for a module the host cannot use, and
+// for one it had to refuse part of (a bitmap it could not read, an element
+// of no kind it knows), naming the first problem.
 host::Canvas make_sheet(const std::string& path);
 
 }  // namespace sheets

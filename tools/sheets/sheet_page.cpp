@@ -102,18 +102,16 @@ std::string verdict_text(const NeedleCell& cell) {
     return text;
 }
 
-std::string box_text(const MouseAreaRow& area) {
-    if (area.whole_face) return "the whole face";
-    return "(" + std::to_string(area.x) + ", " + std::to_string(area.y) + ") " +
-           std::to_string(area.width) + " x " + std::to_string(area.height);
-}
-
 // The needle rows, from `top`; the height they take.
 double draw_needles(cairo_t* cr, const SheetContent& content, double top) {
     double y = top;
     for (std::size_t n = 0; n < content.needles.size(); ++n) {
         text_at(cr, content.needle_headings[n], kMargin, y + kHeading.size / 2, kHeading);
         y += kHeading.size + 2 * kLineGap;
+        if (!content.needle_notes[n].empty()) {
+            text_at(cr, content.needle_notes[n], kMargin, y + kSubtitle.size / 2, kSubtitle);
+            y += kSubtitle.size + 2 * kLineGap;
+        }
         double x = kMargin;
         double row_height = 0.0;
         for (const NeedleCell& cell : content.needles[n].cells) {
@@ -194,11 +192,7 @@ double draw_area_map(cairo_t* cr, const SheetContent& content, double top) {
     }
     y += faces_height + kCellGap;
     for (const MouseAreaRow& area : content.areas) {
-        std::string line = std::to_string(area.number) + "  " +
-                           (area.click_area ? "click area" : "tooltip area") + ", " +
-                           box_text(area) + ", cursor " + area.cursor;
-        if (area.click_area) line += ": " + (area.effect.empty() ? "no callback" : area.effect);
-        line += area.tooltip.empty() ? ", no tooltip" : ", tooltip \"" + area.tooltip + "\"";
+        const std::string line = std::to_string(area.number) + "  " + area_legend(area);
         text_at(cr, line, kMargin, y + kLegendText.size / 2, kLegendText);
         y += kLegendText.size + kLineGap;
     }

@@ -18,8 +18,11 @@ namespace sheets {
 struct SheetContent {
     std::string title;     // the gauge's name
     std::string subtitle;  // the module and the face's size
-    // Per needle, a heading line ("needle 3000, token 135 engine1_tachometer").
+    // Per needle, a heading line ("needle 3000, token 135 engine1_tachometer"),
+    // and a line under it naming the other variables its callback reads ("" for
+    // none).
     std::vector<std::string> needle_headings;
+    std::vector<std::string> needle_notes;
     std::vector<NeedleProof> needles;
     std::vector<MouseAreaRow> areas;
     host::Canvas face_by_day;    // at the area map's scale

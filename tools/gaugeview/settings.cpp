@@ -1,0 +1,75 @@
+#include "tools/gaugeview/settings.h"
+
+#include <charconv>
+
+#include "host/host_error.h"
+#include "host/variables/variable_catalogue.h"
+#include "host/variables/variable_store.h"
+#include "tools/gaugeview/commands.h"
+#include "tools/run/variable_rules.h"
+
+namespace gaugeview {
+namespace {
+
+// "engine1_rpm (token 136)", or "token 400" for one the catalogue does not name.
+std::string token_name(std::uint32_t token) {
+    const host::VariableInfo* info = host::find_variable(token);
+    if (info == nullptr) return "token " + std::to_string(token);
+    return std::string(info->name) + " (token " + std::to_string(token) + ")";
+}
+
+// The catalogue's variable a setting names, by token or by name; null for none.
+const host::VariableInfo* named_variable(const std::string& setting) {
+    const std::string key = setting.substr(0, setting.find('='));
+    std::uint32_t token = 0;
+    const auto [end, error] = std::from_chars(key.data(), key.data() + key.size(), token);
+    if (!key.empty() && error == std::errc() && end == key.data() + key.size()) {
+        return host::find_variable(token);
+    }
+    return host::find_variable(key);
+}
+
+}  // namespace
+
+std::vector<run::Setting> parse_settings(const std::vector<std::string>& given,
+                                         const std::string& module) {
+    std::vector<run::Setting> settings;
+    for (const std::string& text : given) {
+        std::string problem;
+        const std::optional<run::Setting> setting = run::setting_from_text(text, problem);
+        if (!setting) {
+            const bool unknown =
+                text.find('=') != std::string::npos && named_variable(text) == nullptr;
+            throw host::Error(
+                "--set " + text + ": " + problem +
+                (unknown ? "; gaugeview info " + module + " names the variables a gauge reads"
+                         : ""));
+        }
+        settings.push_back(*setting);
+    }
+    return settings;
+}
+
+void apply_settings(const std::vector<std::string>& given, const std::string& module) {
+    const std::vector<run::Setting> settings = parse_settings(given, module);
+    host::variables().reset();
+    for (const run::Setting& setting : settings)
+        host::variables().set(setting.token, setting.value);
+}
+
+void warn_of_unread_settings(const std::vector<std::string>& given,
+                             const std::set<std::uint32_t>& read, const Readers& readers) {
+    const std::vector<run::Setting> settings = parse_settings(given);
+    for (std::size_t i = 0; i < settings.size(); ++i) {
+        const std::uint32_t token = settings[i].token;
+        if (read.contains(token)) continue;
+        std::string names;
+        for (const std::uint32_t each : read) {
+            names += (names.empty() ? "" : ", ") + token_name(each);
+        }
+        warn("--set " + given[i] + ": " + readers.not_reading + " " + token_name(token) + "; " +
+             readers.reading + (names.empty() ? " no variable" : " " + names));
+    }
+}
+
+}  // namespace gaugeview
