@@ -475,6 +475,20 @@ def autostart(fg, timeout=30):
         time.sleep(POLL_SECONDS)
 
 
+def settle_rpm(props, path, seconds, steady_rpm):
+    """Waits for an rpm to move less than steady_rpm over a second; the
+    settled rpm."""
+    deadline = time.monotonic() + seconds
+    before = props.get_float(path)
+    while time.monotonic() < deadline:
+        time.sleep(1)
+        now = props.get_float(path)
+        if abs(now - before) < steady_rpm:
+            return now
+        before = now
+    raise Failure(f"{path} did not settle within {seconds} s")
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--run-dir", required=True,
