@@ -174,6 +174,7 @@ def main():
                         help="the gaugeview program whose live panel is checked too")
     args = parser.parse_args()
     run_dir = Path(args.run_dir).resolve()
+    gaugeview = Path(args.gaugeview).resolve() if args.gaugeview else None
     tap = Tap()
     try:
         fields = record_feed.protocol_fields(record_feed.DEFAULT_PROTOCOL)
@@ -182,8 +183,8 @@ def main():
             sock = stack.enter_context(record_feed.bound_socket(0))
             served = None
             options = []
-            if args.gaugeview:
-                served = panel_checks.ServedPanel(args.gaugeview, panel_checks.PANEL_FILE,
+            if gaugeview:
+                served = panel_checks.ServedPanel(gaugeview, panel_checks.PANEL_FILE,
                                                   run_dir)
                 stack.callback(served.stop)
                 print(f"# gaugeview serve: page at 127.0.0.1:{served.page_port}, feed at "
@@ -202,12 +203,12 @@ def main():
             feed = Feed(sock, fields)
             feed_checks(tap, fg, feed)
             if served is not None:
-                panel = panel_checks.PanelUnderTest(served, args.gaugeview,
+                panel = panel_checks.PanelUnderTest(served, gaugeview,
                                                     panel_checks.PANEL_FILE, run_dir)
                 stack.callback(panel.close)
                 for check in panel_checks.PANEL_CHECKS:
                     check(tap, fg, panel)
-    except (fgrun.Failure, record_feed.BadInput, OSError, panel_checks.PageFailures) as error:
+    except (fgrun.Failure, record_feed.BadInput, OSError, *panel_checks.PageFailures) as error:
         tap.check(False, "FlightGear ran the test through", f"{type(error).__name__}: {error}")
     except KeyboardInterrupt:
         tap.check(False, "FlightGear ran the test through", "interrupted")

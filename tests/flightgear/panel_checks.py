@@ -215,7 +215,7 @@ def feed_state_check(tap, fg, panel):
               and feed.get("holder") == "FlightGear",
               "the page names the feed and takes FlightGear's packets",
               f"source {feed.get('source')!r}, {rate:.1f} a second, last "
-              f"{feed.get('seconds_since_packet')} s ago, {feed.get('packets')} taken, "
+              f"{feed.get('seconds_since_packet') or 0:.3f} s ago, {feed.get('packets')} taken, "
               f"{feed.get('refused')} refused, lost {feed.get('lost')}")
 
 

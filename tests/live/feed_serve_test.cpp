@@ -4,20 +4,13 @@
 // and what was refused, the page may not set what the feed holds, and once
 // the last packet has been held long enough for the needles to settle, the
 // page's frame is the host's own render of those values.
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <signal.h>
-#include <sys/socket.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -27,6 +20,7 @@
 #include "host/panels/png_file.h"
 #include "host/variables/variable_store.h"
 #include "tests/live/live_client.h"
+#include "tests/live/served_feed.h"
 #include "tools/feed/feed_mapping.h"
 #include "tools/feed/feed_packet.h"
 #include "tools/feed/feed_recording.h"
@@ -42,67 +36,6 @@ const std::string kFlightGear = FLIGHTGEAR_DIR;
 constexpr int kEvery = 20;
 constexpr auto kSettleLimit = 20s;
 constexpr auto kFollowLimit = 5s;
-
-// gaugeview serve, started with a live feed on any free port, stopped at the end.
-class ServedFeed {
-  public:
-    ServedFeed() {
-        int out[2];
-        if (::pipe(out) != 0) throw std::runtime_error("pipe");
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::dup2(out[1], STDOUT_FILENO);
-            ::close(out[0]);
-            ::close(out[1]);
-            ::execl(GAUGEVIEW, GAUGEVIEW, "serve", TWIN_PANEL_CONFIG, "--modules",
-                    GAUGE_MODULE_FOLDER, "--port", "0", "--feed", "flightgear:0", nullptr);
-            ::_exit(127);
-        }
-        ::close(out[1]);
-        output_ = ::fdopen(out[0], "r");
-        // Two lines: where the page is, and where the feed listens.
-        char line[512];
-        const std::regex page(R"(http://127\.0\.0\.1:(\d+)/)");
-        const std::regex feed(R"(udp://127\.0\.0\.1:(\d+))");
-        for (int i = 0; i < 2 && std::fgets(line, sizeof(line), output_) != nullptr; ++i) {
-            std::cmatch found;
-            if (std::regex_search(line, found, page)) page_port_ = std::stoi(found[1]);
-            if (std::regex_search(line, found, feed)) feed_port_ = std::stoi(found[1]);
-        }
-    }
-    ~ServedFeed() {
-        ::kill(pid_, SIGTERM);
-        int status = 0;
-        ::waitpid(pid_, &status, 0);
-        if (output_ != nullptr) std::fclose(output_);
-    }
-    unsigned short page_port() const { return static_cast<unsigned short>(page_port_); }
-    unsigned short feed_port() const { return static_cast<unsigned short>(feed_port_); }
-
-  private:
-    pid_t pid_ = -1;
-    std::FILE* output_ = nullptr;
-    int page_port_ = 0;
-    int feed_port_ = 0;
-};
-
-class Sender {
-  public:
-    explicit Sender(unsigned short port) : socket_(::socket(AF_INET, SOCK_DGRAM, 0)) {
-        to_.sin_family = AF_INET;
-        to_.sin_port = htons(port);
-        to_.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    }
-    ~Sender() { ::close(socket_); }
-    void send(const std::string& packet) {
-        ::sendto(socket_, packet.data(), packet.size(), 0, reinterpret_cast<sockaddr*>(&to_),
-                 sizeof(to_));
-    }
-
-  private:
-    int socket_;
-    sockaddr_in to_{};
-};
 
 // The settings of variables the panel reads that the values message does
 // not hold, as "token: wanted, held; ".
@@ -134,11 +67,11 @@ TEST(FeedServe, TheRecordedFlightThroughTheSocketMovesThePanel) {
         feed::read_generic_protocol(kFlightGear + "/Protocol/twin_panel.xml");
     const feed::FeedMapping mapping =
         feed::read_feed_mapping(kFlightGear + "/twin_panel.map", protocol);
-    ServedFeed served;
+    const live_test::ServedFeed served(GAUGEVIEW, TWIN_PANEL_CONFIG, GAUGE_MODULE_FOLDER);
     ASSERT_NE(served.page_port(), 0);
     ASSERT_NE(served.feed_port(), 0);
     live_test::Socket control(served.page_port(), "/control");
-    Sender sender(served.feed_port());
+    live_test::PacketSender sender(served.feed_port());
 
     feed::RecordingReader recording(kFlightGear + "/flight.fgrec", protocol);
     std::vector<run::Setting> expected;
