@@ -92,8 +92,11 @@ void TickAndFrame(benchmark::State& state) {
     host::variables().reset();
     const std::string modules =
         std::filesystem::path(gauge_tests::module_path("tachometer")).parent_path().string();
-    const std::unique_ptr<host::Panel> panel = run::open_panel(run::PanelChoice{
-        .config = bench::twin_panel_config(), .modules = {}, .window = 0, .module_folder = modules});
+    const std::unique_ptr<host::Panel> panel =
+        run::open_panel(run::PanelChoice{.config = bench::twin_panel_config(),
+                                         .modules = {},
+                                         .window = 0,
+                                         .module_folder = modules});
     panel->start();
     run::PanelRun running(*panel);
     FlightPackets packets;

@@ -74,7 +74,8 @@ const std::string kFlightGear = FLIGHTGEAR_DIR;
 // A packet of the shipped flight, with fields set to other values.
 class PacketMaker {
   public:
-    PacketMaker() : protocol_(feed::read_generic_protocol(kFlightGear + "/Protocol/twin_panel.xml")) {
+    PacketMaker()
+        : protocol_(feed::read_generic_protocol(kFlightGear + "/Protocol/twin_panel.xml")) {
         feed::RecordingReader recording(kFlightGear + "/flight.fgrec", protocol_);
         feed::RecordedPacket packet;
         if (!recording.next(packet)) throw std::runtime_error("the shipped flight is empty");
@@ -140,8 +141,8 @@ class PaintingPage {
     bool take(std::chrono::milliseconds within) {
         const auto deadline = Clock::now() + within;
         while (Clock::now() < deadline) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                deadline - Clock::now());
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
             const std::optional<live_test::Message> message = view_.read(std::max(left, 1ms));
             if (!message) return false;
             if (!message->binary) continue;
@@ -214,7 +215,8 @@ std::vector<double> packet_to_pixels(const live_test::ServedFeed& served,
         std::optional<double> took;
         while (!took) {
             if (!page.take(kFrameWait)) throw std::runtime_error("no frame followed a packet");
-            if (pixels_in(page.canvas(), rmi) == shown[wanted]) took = milliseconds(Clock::now() - sent);
+            if (pixels_in(page.canvas(), rmi) == shown[wanted])
+                took = milliseconds(Clock::now() - sent);
         }
         times.push_back(*took);
         page.settle(kQuiet / 4);

@@ -19,8 +19,8 @@
 namespace {
 
 const feed::FeedMapping& shipped_mapping() {
-    static const feed::FeedMapping mapping = feed::read_feed_mapping(
-        FLIGHTGEAR_DIR "/twin_panel.map", fuzz_feed::shipped_protocol());
+    static const feed::FeedMapping mapping =
+        feed::read_feed_mapping(FLIGHTGEAR_DIR "/twin_panel.map", fuzz_feed::shipped_protocol());
     return mapping;
 }
 
@@ -37,7 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto values = feed::read_packet(packet, protocol, problem);
     if (!values) {
         FUZZ_CHECK(static_cast<std::size_t>(problem) < feed::kPacketProblems);
-        FUZZ_CHECK(problem != feed::PacketProblem::too_large || packet.size() > feed::kMaxPacketBytes);
+        FUZZ_CHECK(problem != feed::PacketProblem::too_large ||
+                   packet.size() > feed::kMaxPacketBytes);
         return 0;
     }
     FUZZ_CHECK(packet.size() <= feed::kMaxPacketBytes);
@@ -47,8 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const host::VariableStore store;
     const feed::FeedReading reading = feed::read_values(shipped_mapping(), *values, store);
-    FUZZ_CHECK(reading.settings.size() + reading.unconverted ==
-               shipped_mapping().variables.size());
+    FUZZ_CHECK(reading.settings.size() + reading.unconverted == shipped_mapping().variables.size());
     for (const run::Setting& setting : reading.settings) {
         const host::VariableInfo* variable = host::find_variable(setting.token);
         FUZZ_CHECK(variable != nullptr);

@@ -17,8 +17,7 @@ namespace live_test {
 class ServedFeed {
   public:
     // gaugeview serve PANEL --modules MODULES --port 0 --feed flightgear:0.
-    ServedFeed(const std::string& gaugeview, const std::string& panel,
-               const std::string& modules);
+    ServedFeed(const std::string& gaugeview, const std::string& panel, const std::string& modules);
     ~ServedFeed();  // SIGTERM, then waits for it
     ServedFeed(const ServedFeed&) = delete;
     ServedFeed& operator=(const ServedFeed&) = delete;

@@ -2,7 +2,8 @@
 // rectangles of the panel's own pixels) into a canvas of the panel's size,
 // shows that canvas fitted to the window and the screen's pixel ratio,
 // sends clicks and hovers at panel pixels, sets variables, plays scenarios,
-// and plays the panel's sound through an AudioWorklet once asked to.
+// shows a flight feed's state (the variables it holds read-only), and plays
+// the panel's sound through an AudioWorklet once asked to.
 // docs/live-panel.md has the protocol.
 "use strict";
 
@@ -84,6 +85,7 @@
       if (!panel || JSON.stringify(description) !== JSON.stringify(panel)) {
         panel = description;
         buildPanel();
+        if (live.state) showFeed(live.state.feed);
       }
     } catch (error) {
       lost();
@@ -308,7 +310,9 @@
 
       const set = document.createElement("td");
       set.className = "set";
-      const row = { slider: null, number: null, held: document.createElement("td"), editing: false };
+      const row = {
+        slider: null, number: null, set, held: document.createElement("td"), editing: false, fed: false,
+      };
       row.held.className = "held";
       if (variable.writable) {
         const slider = valueInput("range", variable, variable.name);
@@ -374,6 +378,36 @@
     $("scenario-status").textContent = scenario.state === "empty"
       ? "No scenario loaded."
       : `${scenario.name}: ${scenario.state}, ${scenario.time.toFixed(1)} of ${scenario.length.toFixed(1)} s`;
+    showFeed(message.feed);
+  }
+
+  // A flight feed: where its packets come from, whether they still come,
+  // and the variables it holds, which the page shows but may not set.
+  function showFeed(feed) {
+    const section = $("feed");
+    section.hidden = !feed;
+    if (!feed) return;
+    const state = feed.ended ? "ended" : feed.lost ? "lost" : "live";
+    const badge = $("feed-state");
+    badge.textContent = { ended: "recording ended", lost: "feed lost", live: "live" }[state];
+    badge.className = "feed-state " + state;
+    $("feed-source").textContent = feed.source;
+    const age = feed.seconds_since_packet === null
+      ? "no packet yet"
+      : `last packet ${feed.seconds_since_packet.toFixed(1)} s ago`;
+    $("feed-counts").textContent = `${feed.packets_per_second.toFixed(1)} packets a second, ${age}; ` +
+      `${feed.packets} taken, ${feed.refused} refused`;
+    for (const token of feed.holds) {
+      const row = rows.get(String(token));
+      if (!row || row.fed) continue;
+      row.fed = true;
+      row.set.classList.add("fed");
+      for (const input of [row.slider, row.number]) if (input) input.disabled = true;
+      const note = document.createElement("span");
+      note.className = "note";
+      note.textContent = "from " + feed.holder;
+      row.set.append(note);
+    }
   }
 
   let messageTimer = null;
