@@ -51,6 +51,12 @@ void ServerState::accept() {
                 beast::error_code ignored;
                 socket.close(ignored);
             } else {
+                // Every message goes out as it is written: without this, a
+                // small frame message waits for the page's acknowledgement
+                // of the last (Nagle's algorithm against delayed ACKs, up to
+                // 40 ms on Linux).
+                beast::error_code ignored;
+                socket.set_option(tcp::no_delay(true), ignored);
                 serve_http(std::move(socket), this);
             }
         }
