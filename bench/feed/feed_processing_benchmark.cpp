@@ -30,8 +30,9 @@
 
 namespace {
 
-// The feed's packets against a tick: at most this share.
-constexpr double kPacketShareOfTick = 0.02;
+// A packet costs at most a twentieth of a tick: at 20 packets a second
+// the feed takes at most about 5.6 % of what the ticks take.
+constexpr double kPacketShareOfTick = 0.05;
 
 const std::string kFlightGear = FLIGHTGEAR_DIR;
 

@@ -347,6 +347,14 @@ int main() {
                  .target = 1.0},
                 {.label = "packet to changed pixels, slowest / one tick and one page frame",
                  .value = slowest / bound},
+                // Packets fall anywhere in a tick: half of them wait less
+                // than half a tick for it, so the median stays under a tick
+                // unless something holds the frames back (as Nagle's
+                // algorithm did, 40 ms, before the server set TCP_NODELAY).
+                {.label = "packet to changed pixels, median / one tick",
+                 .value = median / kTickMs,
+                 .goal = bench::Goal::at_most,
+                 .target = 1.0},
                 {.label = "ticks a second under 10^5 packets a second",
                  .value = flood.ticks / flood.seconds,
                  .goal = bench::Goal::at_least,
