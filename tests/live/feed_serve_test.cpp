@@ -142,4 +142,46 @@ TEST(FeedServe, TheRecordedFlightThroughTheSocketMovesThePanel) {
     EXPECT_TRUE(page.pixels == rendered.pixels) << "the page's frame is not the host's render";
 }
 
+// What serve keeps with --feed-record: the packets it took, as they came,
+// timed from the first; a refused one is not kept.
+TEST(FeedServe, ARecordingKeepsThePacketsTakenTimedFromTheFirst) {
+    const feed::GenericProtocol protocol =
+        feed::read_generic_protocol(kFlightGear + "/Protocol/twin_panel.xml");
+    const auto recording_path = std::filesystem::path(::testing::TempDir()) / "kept.fgrec";
+    std::filesystem::remove(recording_path);
+    live_test::ServedFeed served(GAUGEVIEW, TWIN_PANEL_CONFIG, GAUGE_MODULE_FOLDER,
+                                 {"--feed-record", recording_path.string()});
+    ASSERT_NE(served.feed_port(), 0);
+    std::vector<std::string> sent;
+    {
+        feed::RecordingReader flight(kFlightGear + "/flight.fgrec", protocol);
+        feed::RecordedPacket packet;
+        for (int i = 0; i < 3 && flight.next(packet); ++i) sent.emplace_back(packet.text);
+    }
+    // A while after serve listens, a packet every 0.2 s, a bad one after each.
+    std::this_thread::sleep_for(500ms);
+    live_test::PacketSender sender(served.feed_port());
+    for (const std::string& packet : sent) {
+        sender.send(packet + "\n");
+        sender.send("1,2,3\n");
+        std::this_thread::sleep_for(200ms);
+    }
+    served.stop();
+
+    feed::RecordingReader kept(recording_path.string(), protocol);
+    std::vector<double> times;
+    for (feed::RecordedPacket packet; kept.next(packet);) {
+        ASSERT_LT(times.size(), sent.size());
+        EXPECT_EQ(packet.text, sent[times.size()]);
+        times.push_back(packet.seconds);
+    }
+    ASSERT_EQ(times.size(), sent.size());
+    EXPECT_EQ(times[0], 0.0);
+    for (std::size_t i = 1; i < times.size(); ++i) {
+        EXPECT_GT(times[i] - times[i - 1], 0.1) << "packet " << i;
+        EXPECT_LT(times[i] - times[i - 1], 1.0) << "packet " << i;
+    }
+    EXPECT_EQ(kept.bad_lines(), 0u);
+}
+
 }  // namespace

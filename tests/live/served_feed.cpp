@@ -8,11 +8,18 @@
 
 #include <regex>
 #include <stdexcept>
+#include <vector>
 
 namespace live_test {
 
 ServedFeed::ServedFeed(const std::string& gaugeview, const std::string& panel,
-                       const std::string& modules) {
+                       const std::string& modules, const std::vector<std::string>& options) {
+    std::vector<std::string> arguments = {gaugeview, "serve", panel,    "--modules",   modules,
+                                          "--port",  "0",     "--feed", "flightgear:0"};
+    arguments.insert(arguments.end(), options.begin(), options.end());
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
     int out[2];
     if (::pipe(out) != 0) throw std::runtime_error("pipe");
     pid_ = ::fork();
@@ -20,8 +27,7 @@ ServedFeed::ServedFeed(const std::string& gaugeview, const std::string& panel,
         ::dup2(out[1], STDOUT_FILENO);
         ::close(out[0]);
         ::close(out[1]);
-        ::execl(gaugeview.c_str(), gaugeview.c_str(), "serve", panel.c_str(), "--modules",
-                modules.c_str(), "--port", "0", "--feed", "flightgear:0", nullptr);
+        ::execv(gaugeview.c_str(), argv.data());
         ::_exit(127);
     }
     ::close(out[1]);
@@ -38,10 +44,16 @@ ServedFeed::ServedFeed(const std::string& gaugeview, const std::string& panel,
 }
 
 ServedFeed::~ServedFeed() {
+    stop();
+    if (output_ != nullptr) std::fclose(output_);
+}
+
+void ServedFeed::stop() {
+    if (pid_ <= 0) return;
     ::kill(pid_, SIGTERM);
     int status = 0;
     ::waitpid(pid_, &status, 0);
-    if (output_ != nullptr) std::fclose(output_);
+    pid_ = -1;
 }
 
 PacketSender::PacketSender(unsigned short port) : socket_(::socket(AF_INET, SOCK_DGRAM, 0)) {

@@ -11,14 +11,19 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace live_test {
 
 class ServedFeed {
   public:
-    // gaugeview serve PANEL --modules MODULES --port 0 --feed flightgear:0.
-    ServedFeed(const std::string& gaugeview, const std::string& panel, const std::string& modules);
-    ~ServedFeed();  // SIGTERM, then waits for it
+    // gaugeview serve PANEL --modules MODULES --port 0 --feed flightgear:0, and
+    // the options given.
+    ServedFeed(const std::string& gaugeview, const std::string& panel, const std::string& modules,
+               const std::vector<std::string>& options = {});
+    ~ServedFeed();  // stop()
+    // SIGTERM, then waits for it to end.
+    void stop();
     ServedFeed(const ServedFeed&) = delete;
     ServedFeed& operator=(const ServedFeed&) = delete;
 
