@@ -43,8 +43,8 @@ import fgrun  # noqa: E402
 import panel_checks  # noqa: E402
 import record_feed  # noqa: E402
 
-THROTTLE = "/controls/engines/current-engine/throttle"
-RPM = "/engines/engine[0]/rpm"
+THROTTLE = fgrun.THROTTLE
+RPM = fgrun.RPM
 TIME_LIMIT_SECONDS = 14 * 60
 # The c172p's start-up sets the throttle and the flaps 5 s into the flight;
 # the checks begin after it.

@@ -50,6 +50,10 @@ AIRPORT = "PHNL"
 AIRCRAFT = "c172p"
 # A property whose text is known: the aircraft's name.
 SYNC_PATH = "/sim/aircraft"
+# The properties the tests and flights move and read most.
+THROTTLE = "/controls/engines/current-engine/throttle"
+RPM = "/engines/engine[0]/rpm"
+
 # The NDB the ADF is tuned to: one near PHNL, so the ADF's bearing is real.
 ADF_STATION_KHZ = 242
 

@@ -33,7 +33,7 @@ import record_feed  # noqa: E402
 
 DEFAULT_OUTPUT = fgrun.DATA_DIR / "flight.fgrec"
 
-THROTTLE = "/controls/engines/current-engine/throttle"
+THROTTLE = fgrun.THROTTLE
 PANEL_LIGHTS = "/controls/lighting/panel-norm"
 VOR_MHZ = 114.8
 

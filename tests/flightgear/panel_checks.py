@@ -36,8 +36,8 @@ import gauge_match
 import live_page
 from airspeed_pilot import HEADING_BUG
 
-THROTTLE = "/controls/engines/current-engine/throttle"
-RPM = "/engines/engine[0]/rpm"
+THROTTLE = fgrun.THROTTLE
+RPM = fgrun.RPM
 HEADING = "/orientation/heading-magnetic-deg"
 PANEL_FILE = fgrun.WORKTREE / "examples" / "twin_panel" / "panel.cfg"
 
