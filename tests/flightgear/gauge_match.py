@@ -29,6 +29,7 @@ one render each, once. Python 3 standard library only.
 """
 
 import concurrent.futures
+import itertools
 import re
 import subprocess
 from pathlib import Path
@@ -101,10 +102,11 @@ class GaugeRenders:
         self.tokens = gauge_tokens(self.gaugeview, module)
         self.cache = {}
         self.renders = 0
+        self.names = itertools.count()  # one name a render, whichever thread makes it
 
     def _render(self, key):
         settings = [f"{token}={value!r}" for token, value in key]
-        output = self.work_dir / f"render-{self.renders}-{abs(hash(key))}.png"
+        output = self.work_dir / f"render-{next(self.names)}.png"
         command = [self.gaugeview, "panel", str(self.panel), "-o", str(output)]
         for setting in settings:
             command += ["--set", setting]
