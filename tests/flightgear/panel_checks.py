@@ -74,6 +74,7 @@ TURN_DEGREES = 90
 TURN_START_SECONDS = 4
 TURN_SNAPSHOTS = 3
 TURN_SNAPSHOT_SPACING_SECONDS = 4
+TURNED_DEGREES = 5  # the heading moves at least this much over the snapshots
 
 
 # What the page or a render may answer that the checks cannot read.
@@ -281,7 +282,7 @@ def rmi_turn_checks(tap, fg, panel):
         shots.append(capture(panel, props, HEADING,
                              lambda a, b: angle_between(a, b) < HEADING_STEADY_DEGREES))
     turned = angle_between(shots[0].before, shots[-1].after)
-    tap.check(turned >= 5, "the autopilot turns the aircraft while the card is read",
+    tap.check(turned >= TURNED_DEGREES, "the autopilot turns the aircraft while the card is read",
               f"{shots[0].before:.1f} to {shots[-1].after:.1f} degrees over the snapshots")
     for shot in shots:
         made = renders.renders
