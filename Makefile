@@ -14,6 +14,9 @@
 #               change meant to alter them
 #   make install PREFIX=DIR  gaugeview with its modules and examples into DIR
 #               (bin/, lib/gaugeview/, share/gaugeview/), to run from wherever DIR is moved
+#   make test-flightgear  FlightGear (installed once) feeding the live panel:
+#               the page's tachometer and RMI read against FlightGear's own
+#               rpm and heading (not part of make test)
 
 BUILD  ?= build
 NATIVE := $(BUILD)/native
@@ -35,7 +38,7 @@ FUZZ_SANITIZERS := -fsanitize=address,undefined,fuzzer-no-link -fno-sanitize-rec
   -fno-omit-frame-pointer
 
 .PHONY: all deps native win32 previews test test-native test-wine test-sanitize sanitize \
-  bench fuzz soak digests install format clean
+  test-flightgear bench fuzz soak digests install format clean
 
 all: previews
 
@@ -92,6 +95,19 @@ sanitize: $(SANITIZE)/CMakeCache.txt
 
 test-sanitize: sanitize
 	ctest --test-dir $(SANITIZE) -L sanitize -j$(JOBS) --output-on-failure
+
+# FlightGear (Debian's, about 1.8 GB, installed once) under Xvfb feeding
+# `gaugeview serve`: tests/flightgear/feed_test.py with the live panel's
+# checks, within FG_TIME_LIMIT seconds; what FlightGear and the page write
+# goes into FG_RUN_DIR. Every process it starts is stopped by its id.
+FG_RUN_DIR ?= $(NATIVE)/flightgear-run
+FG_TIME_LIMIT ?= 900
+
+test-flightgear:
+	@tools/setup/install-flightgear
+	@$(MAKE) --no-print-directory native
+	timeout --signal=TERM --kill-after=30 $(FG_TIME_LIMIT) tests/flightgear/feed_test.py \
+	  --run-dir $(FG_RUN_DIR) --gaugeview $(NATIVE)/tools/gaugeview/gaugeview
 
 bench: native
 	@cmake --build $(NATIVE) --target run_benchmarks

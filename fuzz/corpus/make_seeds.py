@@ -176,14 +176,114 @@ def command_line_seeds():
         write("command_line", name, b"\0".join(a.encode() for a in arguments))
 
 
+# --- A flight feed's packets and mappings ----------------------------------
+
+# The packet target's first byte picks the protocol: the shipped one (0) or
+# the one written with text around its numbers (1).
+SHIPPED_PROTOCOL = b"\0"
+WORDED_PROTOCOL = b"\1"
+# Packets of the shipped flight at these times: low power, the run-up, the
+# turn, the panel lights on, back to cruise power.
+FLIGHT_SECONDS = (0, 20, 55, 75, 100)
+
+
+def flight_packets(repository):
+    """Packets of the shipped recording near FLIGHT_SECONDS, as sent."""
+    path = os.path.join(repository, "examples", "flightgear", "flight.fgrec")
+    with open(path, "rb") as recording:
+        lines = recording.read().split(b"\n")[2:]
+    packets = []
+    wanted = list(FLIGHT_SECONDS)
+    for line in lines:
+        if not line or not wanted:
+            continue
+        seconds, packet = line.split(b" ", 1)
+        if float(seconds) >= wanted[0]:
+            packets.append(packet + b"\n")
+            wanted.pop(0)
+    return packets
+
+
+def feed_packet_seeds(repository):
+    packets = flight_packets(repository)
+    for seconds, packet in zip(FLIGHT_SECONDS, packets):
+        write("feed_packet", f"flight_at_{seconds}s.packet", SHIPPED_PROTOCOL + packet)
+    good = packets[2]
+    fields = good.rstrip(b"\n").split(b",")
+
+    def shipped(values):
+        return SHIPPED_PROTOCOL + b",".join(values) + b"\n"
+
+    traps = {
+        "no_line_separator.packet": SHIPPED_PROTOCOL + good.rstrip(b"\n"),
+        "empty.packet": SHIPPED_PROTOCOL,
+        "two_lines.packet": SHIPPED_PROTOCOL + good + good,
+        "crlf.packet": SHIPPED_PROTOCOL + good.rstrip(b"\n") + b"\r\n",
+        "one_field_short.packet": shipped(fields[:-1]),
+        "one_field_over.packet": shipped(fields + [b"1"]),
+        "empty_field.packet": shipped(fields[:3] + [b""] + fields[4:]),
+        "nan_and_inf.packet": shipped([b"nan", b"-inf"] + fields[2:]),
+        "beyond_a_double.packet": shipped([b"1e400"] + fields[1:]),
+        "hexadecimal.packet": shipped([b"0x1p4"] + fields[1:]),
+        "spaces.packet": shipped([b" 1", b"2 "] + fields[2:]),
+        "zero_byte.packet": shipped([b"1\0"] + fields[1:]),
+        "signs_and_exponents.packet": shipped([b"+1e+3", b"-.5", b"5.", b"-0"] + fields[4:]),
+        "too_large.packet": SHIPPED_PROTOCOL + b"1," * 4100 + b"1\n",
+        "worded.packet": WORDED_PROTOCOL + b"V=2300\t|88.50 kt\t|(270.5)\t|0.700\r\n",
+        "worded_missing_text.packet": WORDED_PROTOCOL + b"2300\t|88.50\t|270.5\t|0.700\r\n",
+        "worded_separator_split.packet": WORDED_PROTOCOL + b"V=2300\t88.50 kt|(270.5)\t|0.7\r\n",
+        "worded_line_inside.packet": WORDED_PROTOCOL + b"V=2300\r\n\t|88.50 kt\t|(1)\t|0\r\n",
+    }
+    for name, data in traps.items():
+        write("feed_packet", name, data)
+
+
+def feed_mapping_seeds(repository):
+    path = os.path.join(repository, "examples", "flightgear", "twin_panel.map")
+    with open(path, "rb") as real:
+        shipped = real.read()
+    write("feed_mapping", "twin_panel.map", shipped)
+    # The two other ways for engine 2: mirrored from engine 1, or a twin's own.
+    lines = shipped.split(b"\n")
+    mirrored = [line[2:] if line.startswith(b"# engine2_") and b"eng1_" in line else line
+                for line in lines]
+    twin = [line[2:] if line.startswith(b"# engine2_") and b"eng2_" in line else line
+            for line in lines]
+    write("feed_mapping", "engine2_mirrored.map", b"\n".join(mirrored))
+    write("feed_mapping", "engine2_twin.map", b"\n".join(twin))
+    traps = {
+        "unknown_field.map": b"engine1_rpm = eng3_rpm rpm\n",
+        "unknown_variable.map": b"engine9_rpm = eng1_rpm rpm\n",
+        "kept_by_the_host.map": b"ticks = eng1_rpm count\n",
+        "unit_of_another_quantity.map": b"engine1_rpm = eng1_rpm psi\n",
+        "named_twice.map": b"engine1_rpm = eng1_rpm rpm\nENGINE1_RPM = eng2_rpm rpm\n",
+        "night_twice.map": b"night = panel_lights\nnight = cowl1_norm\n",
+        "difference.map": b"bearing2 = vor1_bearing_deg - heading_true_deg deg\n",
+        "difference_without_unit.map": b"bearing2 = vor1_bearing_deg - heading_true_deg\n",
+        "no_equals.map": b"engine1_rpm eng1_rpm rpm\n",
+        "crlf_tabs_comments.map": b"# c\r\n\tengine1_rpm\t=\teng1_rpm\trpm # x\r\n\r\n",
+        "level_before_capacity.map": b"left_main_tank_level = tank0_gal gal\n"
+                                     b"left_main_tank_capacity = tank0_capacity_gal gal\n",
+        "level_without_capacity.map": b"right_main_tank_level = tank1_gal gal\n",
+        "angles_in_radians.map": b"heading = heading_mag_deg rad\nbearing1 = adf_bearing_deg rad\n",
+        "bytes_not_text.map": b"engine1_rpm\xff = \x80eng1_rpm\x00 rpm\n",
+        "no_final_newline.map": b"suction = suction_inhg inHg",
+    }
+    for name, data in traps.items():
+        write("feed_mapping", name, data)
+
+
 def main():
     if len(sys.argv) != 2:
         sys.exit(__doc__)
     art = sys.argv[1]
+    repository = os.path.dirname(os.path.dirname(HERE))
     wave_seeds(art)
     bitmap_seeds(art)
-    panel_seeds(os.path.dirname(os.path.dirname(HERE)))
+    panel_seeds(repository)
     command_line_seeds()
+    feed_packet_seeds(repository)
+    feed_mapping_seeds(repository)
 
 
 if __name__ == "__main__":

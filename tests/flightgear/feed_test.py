@@ -1,12 +1,16 @@
 #!/usr/bin/python3
-"""Tests the twin panel's feed against a running FlightGear.
+"""Tests the twin panel's feed against a running FlightGear, and with
+--gaugeview the live panel it feeds.
 
-    tests/flightgear/feed_test.py --run-dir DIR
+    tests/flightgear/feed_test.py --run-dir DIR [--gaugeview GAUGEVIEW]
 
-FlightGear starts on the ground at PHNL, the c172p's engine is started
-with its autostart and held on the parking brake; the feed comes to a
-socket of this test. The checks (each printed as TAP, with a closing
-"N passed, N failed" line):
+FlightGear starts in the air over PHNL (3000 ft, heading 270) with the
+autopilot's heading mode holding the heading and a pilot of this test
+(airspeed_pilot.py) holding the airspeed with the elevator, so the engine
+settles within seconds of a throttle change. The feed comes to a socket of
+this test and, with --gaugeview, to `gaugeview serve --feed flightgear` as
+well, started before FlightGear on free ports. The checks (each printed as
+TAP, with a closing "N passed, N failed" line):
 
 - packets arrive at about 20 a second, each one line of the protocol's
   field count, every field a number;
@@ -14,18 +18,19 @@ socket of this test. The checks (each printed as TAP, with a closing
   capacities, the ADF on its station, the idle second engine);
 - with the throttle set low and then full through the property server,
   the feed's rpm follows FlightGear's own, within a few rpm, and full
-  throttle turns the engine faster than low.
+  throttle turns the engine faster than low;
+- with --gaugeview, the live panel's checks (PANEL_CHECKS,
+  panel_checks.py): the page's feed state, and its tachometer and, in a
+  turn, its RMI card read off the page's snapshots against FlightGear's
+  rpm and magnetic heading.
 
-The checks of the panel itself (gaugeview serve fed by FlightGear, its
-tachometer read against FlightGear's rpm) go in PANEL_CHECKS once that
-feed exists.
-
-Everything FlightGear writes goes into DIR; every process it starts is
-stopped, on failure and at the time limit too. Python 3 standard library
-only.
+Everything FlightGear and gaugeview write goes into DIR; every process it
+starts is stopped by its id, on failure and at the time limit too. Python
+3 standard library only. `make test-flightgear` runs it.
 """
 
 import argparse
+import contextlib
 import socket
 import sys
 import time
@@ -33,17 +38,23 @@ from pathlib import Path
 
 sys.dont_write_bytecode = True  # nothing written into the tree
 sys.path.insert(0, str(Path(__file__).resolve().parent))
+import airspeed_pilot  # noqa: E402
 import fgrun  # noqa: E402
+import panel_checks  # noqa: E402
 import record_feed  # noqa: E402
 
-THROTTLE = "/controls/engines/current-engine/throttle"
-RPM = "/engines/engine[0]/rpm"
+THROTTLE = fgrun.THROTTLE
+RPM = fgrun.RPM
 TIME_LIMIT_SECONDS = 14 * 60
+# The c172p's start-up sets the throttle and the flaps 5 s into the flight;
+# the checks begin after it.
+START_UP_SECONDS = 10
+CRUISE_KT = 85
 RATE_SECONDS = 5
 RATE_HZ = (15, 22)  # FlightGear sends from its frames: fewer when a busy machine slows them
 LOW_THROTTLE = 0.2
 FULL_THROTTLE = 1.0
-SETTLE_SECONDS = 30
+SETTLE_SECONDS = 45
 STEADY_RPM = 10  # rpm it may still move over a second once settled
 FEED_RPM_TOLERANCE = 25  # between the property read and the newest packet
 RUN_UP_RPM = 500  # full throttle turns at least this much faster than low
@@ -109,19 +120,6 @@ class Tap:
         return ok
 
 
-def settle_rpm(props, seconds=SETTLE_SECONDS):
-    """Waits for the rpm to stop moving; the settled rpm."""
-    deadline = time.monotonic() + seconds
-    before = props.get_float(RPM)
-    while time.monotonic() < deadline:
-        time.sleep(1)
-        now = props.get_float(RPM)
-        if abs(now - before) < STEADY_RPM:
-            return now
-        before = now
-    raise fgrun.Failure(f"the rpm did not settle within {seconds} s")
-
-
 def feed_checks(tap, fg, feed):
     props = fg.props
     feed.drain()
@@ -150,7 +148,7 @@ def feed_checks(tap, fg, feed):
     rpms = {}
     for throttle in (LOW_THROTTLE, FULL_THROTTLE):
         props.set(THROTTLE, throttle)
-        settled = settle_rpm(props)
+        settled = fgrun.settle_rpm(props, RPM, SETTLE_SECONDS, STEADY_RPM)
         property_rpm = props.get_float(RPM)
         feed_rpm = feed.newest()["eng1_rpm"]
         rpms[throttle] = property_rpm
@@ -162,32 +160,56 @@ def feed_checks(tap, fg, feed):
               f"{rpms[LOW_THROTTLE]:.0f} -> {rpms[FULL_THROTTLE]:.0f} rpm")
 
 
-# The live panel's checks, fed by FlightGear, are added here.
-PANEL_CHECKS = []
+def wait_for_start_up(props):
+    """Until the simulation has run past the aircraft's own start-up."""
+    while props.get_float("/sim/time/elapsed-sec") < START_UP_SECONDS:
+        time.sleep(fgrun.POLL_SECONDS)
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--run-dir", required=True,
                         help="folder for FlightGear's home, logs and caches")
+    parser.add_argument("--gaugeview",
+                        help="the gaugeview program whose live panel is checked too")
     args = parser.parse_args()
+    run_dir = Path(args.run_dir).resolve()
+    gaugeview = Path(args.gaugeview).resolve() if args.gaugeview else None
     tap = Tap()
     try:
         fields = record_feed.protocol_fields(record_feed.DEFAULT_PROTOCOL)
-        with fgrun.time_limit(TIME_LIMIT_SECONDS), record_feed.bound_socket(0) as sock, \
-                fgrun.FlightGear(args.run_dir, sock.getsockname()[1], in_air=False) as fg:
+        with contextlib.ExitStack() as stack:
+            stack.enter_context(fgrun.time_limit(TIME_LIMIT_SECONDS))
+            sock = stack.enter_context(record_feed.bound_socket(0))
+            served = None
+            options = []
+            if gaugeview:
+                served = panel_checks.ServedPanel(gaugeview, panel_checks.PANEL_FILE,
+                                                  run_dir)
+                stack.callback(served.stop)
+                print(f"# gaugeview serve: page at 127.0.0.1:{served.page_port}, feed at "
+                      f"udp://127.0.0.1:{served.feed_port}", flush=True)
+                options.append(f"--generic=socket,out,{fgrun.FEED_HZ},127.0.0.1,"
+                               f"{served.feed_port},udp,{fgrun.PROTOCOL}")
+            fg = stack.enter_context(fgrun.FlightGear(run_dir, sock.getsockname()[1],
+                                                      options=options))
             fg.wait_until_running()
-            fgrun.autostart(fg)
-            fg.props.set("/controls/gear/brake-parking", 1)
             fgrun.set_radios(fg.props)
+            airspeed_pilot.engage_heading_hold(fg.props)
+            stack.enter_context(airspeed_pilot.PilotThread(fg.props_port, CRUISE_KT))
+            wait_for_start_up(fg.props)
             print(f"# FlightGear running after {fg.timings['clock running']:.0f} s, "
                   f"{fg.resident_mib()} MiB resident", flush=True)
             feed = Feed(sock, fields)
             feed_checks(tap, fg, feed)
-            for check in PANEL_CHECKS:
-                check(tap, fg, feed)
-    except (fgrun.Failure, record_feed.BadInput, OSError) as error:
-        tap.check(False, "FlightGear ran the test through", str(error))
+            if served is not None:
+                panel = panel_checks.PanelUnderTest(served, gaugeview,
+                                                    panel_checks.PANEL_FILE, run_dir)
+                stack.callback(panel.close)
+                for check in panel_checks.PANEL_CHECKS:
+                    check(tap, fg, panel)
+    except (fgrun.Failure, record_feed.BadInput, OSError, *panel_checks.PageFailures) as error:
+        tap.check(False, "FlightGear ran the test through", f"{type(error).__name__}: {error}")
     except KeyboardInterrupt:
         tap.check(False, "FlightGear ran the test through", "interrupted")
     print(f"1..{tap.passed + tap.failed}")

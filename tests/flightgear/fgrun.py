@@ -50,6 +50,10 @@ AIRPORT = "PHNL"
 AIRCRAFT = "c172p"
 # A property whose text is known: the aircraft's name.
 SYNC_PATH = "/sim/aircraft"
+# The properties the tests and flights move and read most.
+THROTTLE = "/controls/engines/current-engine/throttle"
+RPM = "/engines/engine[0]/rpm"
+
 # The NDB the ADF is tuned to: one near PHNL, so the ADF's bearing is real.
 ADF_STATION_KHZ = 242
 
@@ -473,6 +477,20 @@ def autostart(fg, timeout=30):
         if time.monotonic() > deadline:
             raise Failure(f"the engine did not start within {timeout} s of autostart")
         time.sleep(POLL_SECONDS)
+
+
+def settle_rpm(props, path, seconds, steady_rpm):
+    """Waits for an rpm to move less than steady_rpm over a second; the
+    settled rpm."""
+    deadline = time.monotonic() + seconds
+    before = props.get_float(path)
+    while time.monotonic() < deadline:
+        time.sleep(1)
+        now = props.get_float(path)
+        if abs(now - before) < steady_rpm:
+            return now
+        before = now
+    raise Failure(f"{path} did not settle within {seconds} s")
 
 
 def main():

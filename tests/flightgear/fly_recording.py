@@ -27,14 +27,13 @@ sys.dont_write_bytecode = True  # nothing written into the tree
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 import check_recording  # noqa: E402
 import fgrun  # noqa: E402
+from airspeed_pilot import ELEVATOR, FLAPS, HEADING_BUG, AirspeedPilot, clamp, \
+    engage_heading_hold  # noqa: E402
 import record_feed  # noqa: E402
 
 DEFAULT_OUTPUT = fgrun.DATA_DIR / "flight.fgrec"
 
-THROTTLE = "/controls/engines/current-engine/throttle"
-ELEVATOR = "/controls/flight/elevator"
-FLAPS = "/controls/flight/flaps"
-HEADING_BUG = "/autopilot/settings/heading-bug-deg"
+THROTTLE = fgrun.THROTTLE
 PANEL_LIGHTS = "/controls/lighting/panel-norm"
 VOR_MHZ = 114.8
 
@@ -68,41 +67,6 @@ FLIGHT_LOG_FIELDS = ["seconds", "airspeed_kt", "pitch_deg", "altitude_ft", "head
                      "rpm", "throttle", "elevator", "target_kt"]
 
 
-class AirspeedPilot:
-    """Holds an airspeed with the elevator: the speed's error sets the
-    pitch wanted, the pitch's error and rate the elevator (positive is
-    nose down), each loop with a slow integral for the trim."""
-
-    SPEED_GAIN = 0.4  # degrees of pitch per knot too fast
-    SPEED_INTEGRAL = 0.03  # degrees of pitch per knot-second
-    PITCH_GAIN = 0.03  # elevator per degree too high
-    PITCH_RATE_GAIN = 0.012  # elevator per degree a second up
-    PITCH_INTEGRAL = 0.004  # elevator per degree-second
-    PITCH_LIMITS = (-6.0, 12.0)
-    ELEVATOR_LIMIT = 0.7
-
-    def __init__(self, target_kt):
-        self.target_kt = target_kt
-        self.pitch_base = 2.0
-        self.trim = -0.05
-
-    def elevator(self, airspeed_kt, pitch_deg, pitch_rate_degps, dt):
-        speed_error = airspeed_kt - self.target_kt
-        self.pitch_base = clamp(self.pitch_base + self.SPEED_INTEGRAL * speed_error * dt,
-                                *self.PITCH_LIMITS)
-        wanted = clamp(self.pitch_base + self.SPEED_GAIN * speed_error, *self.PITCH_LIMITS)
-        pitch_error = pitch_deg - wanted
-        self.trim = clamp(self.trim + self.PITCH_INTEGRAL * pitch_error * dt,
-                          -self.ELEVATOR_LIMIT, self.ELEVATOR_LIMIT)
-        return clamp(self.trim + self.PITCH_GAIN * pitch_error
-                     + self.PITCH_RATE_GAIN * pitch_rate_degps,
-                     -self.ELEVATOR_LIMIT, self.ELEVATOR_LIMIT)
-
-
-def clamp(value, low, high):
-    return max(low, min(high, value))
-
-
 class Flight:
     """The aircraft in the air: the pilot's loop, the log, the events."""
 
@@ -132,18 +96,6 @@ class Flight:
         if abs(throttle - LOW_THROTTLE) > 0.01 or flaps > 0.01:
             raise fgrun.Failure(f"after settling the throttle is {throttle} and the flaps "
                                 f"{flaps}, not {LOW_THROTTLE} and up")
-
-    def engage_heading_hold(self):
-        """The autopilot's HDG button with the bug on the present heading;
-        its pitch axis is left to this script."""
-        heading = round(self.props.get_float("/instrumentation/heading-indicator/indicated-heading-deg"))
-        self.props.set(HEADING_BUG, heading % 360)
-        self.props.nasal("kap140.hdgButton();")
-        self.props.set("/autopilot/KAP140/locks/pitch-axis", "false")
-        if self.props.get("/autopilot/KAP140/locks/hdg-hold") not in ("true", "1"):
-            raise fgrun.Failure("the autopilot's heading mode did not engage "
-                                f"(autopilot power {self.props.get('/systems/electrical/outputs/autopilot')})")
-        return heading
 
     def fly(self, seconds, at_time=None, phase=""):
         """Flies for some seconds; at_time(t) is called each step with the
@@ -226,7 +178,7 @@ def main():
                 log.writerow(FLIGHT_LOG_FIELDS)
                 flight = Flight(fg, log)
                 flight.tune_radios()
-                bug = flight.engage_heading_hold()
+                bug = engage_heading_hold(fg.props)
                 flight.fly(SETTLE_SECONDS, flight.hold_low_power_clean, phase="settle")
                 flight.check_low_power_clean()
                 for seconds, what in FLIGHT:

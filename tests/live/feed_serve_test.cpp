@@ -4,20 +4,13 @@
 // and what was refused, the page may not set what the feed holds, and once
 // the last packet has been held long enough for the needles to settle, the
 // page's frame is the host's own render of those values.
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <signal.h>
-#include <sys/socket.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -27,6 +20,7 @@
 #include "host/panels/png_file.h"
 #include "host/variables/variable_store.h"
 #include "tests/live/live_client.h"
+#include "tests/live/served_feed.h"
 #include "tools/feed/feed_mapping.h"
 #include "tools/feed/feed_packet.h"
 #include "tools/feed/feed_recording.h"
@@ -42,67 +36,6 @@ const std::string kFlightGear = FLIGHTGEAR_DIR;
 constexpr int kEvery = 20;
 constexpr auto kSettleLimit = 20s;
 constexpr auto kFollowLimit = 5s;
-
-// gaugeview serve, started with a live feed on any free port, stopped at the end.
-class ServedFeed {
-  public:
-    ServedFeed() {
-        int out[2];
-        if (::pipe(out) != 0) throw std::runtime_error("pipe");
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::dup2(out[1], STDOUT_FILENO);
-            ::close(out[0]);
-            ::close(out[1]);
-            ::execl(GAUGEVIEW, GAUGEVIEW, "serve", TWIN_PANEL_CONFIG, "--modules",
-                    GAUGE_MODULE_FOLDER, "--port", "0", "--feed", "flightgear:0", nullptr);
-            ::_exit(127);
-        }
-        ::close(out[1]);
-        output_ = ::fdopen(out[0], "r");
-        // Two lines: where the page is, and where the feed listens.
-        char line[512];
-        const std::regex page(R"(http://127\.0\.0\.1:(\d+)/)");
-        const std::regex feed(R"(udp://127\.0\.0\.1:(\d+))");
-        for (int i = 0; i < 2 && std::fgets(line, sizeof(line), output_) != nullptr; ++i) {
-            std::cmatch found;
-            if (std::regex_search(line, found, page)) page_port_ = std::stoi(found[1]);
-            if (std::regex_search(line, found, feed)) feed_port_ = std::stoi(found[1]);
-        }
-    }
-    ~ServedFeed() {
-        ::kill(pid_, SIGTERM);
-        int status = 0;
-        ::waitpid(pid_, &status, 0);
-        if (output_ != nullptr) std::fclose(output_);
-    }
-    unsigned short page_port() const { return static_cast<unsigned short>(page_port_); }
-    unsigned short feed_port() const { return static_cast<unsigned short>(feed_port_); }
-
-  private:
-    pid_t pid_ = -1;
-    std::FILE* output_ = nullptr;
-    int page_port_ = 0;
-    int feed_port_ = 0;
-};
-
-class Sender {
-  public:
-    explicit Sender(unsigned short port) : socket_(::socket(AF_INET, SOCK_DGRAM, 0)) {
-        to_.sin_family = AF_INET;
-        to_.sin_port = htons(port);
-        to_.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    }
-    ~Sender() { ::close(socket_); }
-    void send(const std::string& packet) {
-        ::sendto(socket_, packet.data(), packet.size(), 0, reinterpret_cast<sockaddr*>(&to_),
-                 sizeof(to_));
-    }
-
-  private:
-    int socket_;
-    sockaddr_in to_{};
-};
 
 // The settings of variables the panel reads that the values message does
 // not hold, as "token: wanted, held; ".
@@ -134,11 +67,11 @@ TEST(FeedServe, TheRecordedFlightThroughTheSocketMovesThePanel) {
         feed::read_generic_protocol(kFlightGear + "/Protocol/twin_panel.xml");
     const feed::FeedMapping mapping =
         feed::read_feed_mapping(kFlightGear + "/twin_panel.map", protocol);
-    ServedFeed served;
+    const live_test::ServedFeed served(GAUGEVIEW, TWIN_PANEL_CONFIG, GAUGE_MODULE_FOLDER);
     ASSERT_NE(served.page_port(), 0);
     ASSERT_NE(served.feed_port(), 0);
     live_test::Socket control(served.page_port(), "/control");
-    Sender sender(served.feed_port());
+    live_test::PacketSender sender(served.feed_port());
 
     feed::RecordingReader recording(kFlightGear + "/flight.fgrec", protocol);
     std::vector<run::Setting> expected;
@@ -207,6 +140,48 @@ TEST(FeedServe, TheRecordedFlightThroughTheSocketMovesThePanel) {
     ASSERT_EQ(page.width, rendered.width);
     ASSERT_EQ(page.height, rendered.height);
     EXPECT_TRUE(page.pixels == rendered.pixels) << "the page's frame is not the host's render";
+}
+
+// What serve keeps with --feed-record: the packets it took, as they came,
+// timed from the first; a refused one is not kept.
+TEST(FeedServe, ARecordingKeepsThePacketsTakenTimedFromTheFirst) {
+    const feed::GenericProtocol protocol =
+        feed::read_generic_protocol(kFlightGear + "/Protocol/twin_panel.xml");
+    const auto recording_path = std::filesystem::path(::testing::TempDir()) / "kept.fgrec";
+    std::filesystem::remove(recording_path);
+    live_test::ServedFeed served(GAUGEVIEW, TWIN_PANEL_CONFIG, GAUGE_MODULE_FOLDER,
+                                 {"--feed-record", recording_path.string()});
+    ASSERT_NE(served.feed_port(), 0);
+    std::vector<std::string> sent;
+    {
+        feed::RecordingReader flight(kFlightGear + "/flight.fgrec", protocol);
+        feed::RecordedPacket packet;
+        for (int i = 0; i < 3 && flight.next(packet); ++i) sent.emplace_back(packet.text);
+    }
+    // A while after serve listens, a packet every 0.2 s, a bad one after each.
+    std::this_thread::sleep_for(500ms);
+    live_test::PacketSender sender(served.feed_port());
+    for (const std::string& packet : sent) {
+        sender.send(packet + "\n");
+        sender.send("1,2,3\n");
+        std::this_thread::sleep_for(200ms);
+    }
+    served.stop();
+
+    feed::RecordingReader kept(recording_path.string(), protocol);
+    std::vector<double> times;
+    for (feed::RecordedPacket packet; kept.next(packet);) {
+        ASSERT_LT(times.size(), sent.size());
+        EXPECT_EQ(packet.text, sent[times.size()]);
+        times.push_back(packet.seconds);
+    }
+    ASSERT_EQ(times.size(), sent.size());
+    EXPECT_EQ(times[0], 0.0);
+    for (std::size_t i = 1; i < times.size(); ++i) {
+        EXPECT_GT(times[i] - times[i - 1], 0.1) << "packet " << i;
+        EXPECT_LT(times[i] - times[i - 1], 1.0) << "packet " << i;
+    }
+    EXPECT_EQ(kept.bad_lines(), 0u);
 }
 
 }  // namespace

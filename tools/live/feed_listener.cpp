@@ -123,8 +123,6 @@ FeedListener::~FeedListener() {
 }
 
 void FeedListener::run() {
-    using Clock = std::chrono::steady_clock;
-    const Clock::time_point started = Clock::now();
     std::vector<char> datagram(feed::kMaxPacketBytes + 1);
     while (!stopping_) {
         sockaddr_storage sender{};
@@ -140,13 +138,11 @@ void FeedListener::run() {
             inbox_.refuse(feed::PacketProblem::too_large);
             continue;
         }
-        const Clock::time_point arrival = Clock::now();
-        take(std::string_view(datagram.data(), static_cast<std::size_t>(size)),
-             std::chrono::duration<double>(arrival - started).count());
+        take(std::string_view(datagram.data(), static_cast<std::size_t>(size)), Clock::now());
     }
 }
 
-void FeedListener::take(std::string_view datagram, double arrival_seconds) {
+void FeedListener::take(std::string_view datagram, Clock::time_point arrival) {
     feed::PacketProblem problem{};
     std::optional<std::vector<double>> values = feed::read_packet(datagram, protocol_, problem);
     if (!values) {
@@ -159,7 +155,9 @@ void FeedListener::take(std::string_view datagram, double arrival_seconds) {
     if (line.ends_with(protocol_.line_separator)) {
         line.remove_suffix(protocol_.line_separator.size());
     }
-    if (!recording_->add(arrival_seconds, line)) {
+    // A recording's times start at its first packet.
+    if (!first_recorded_) first_recorded_ = arrival;
+    if (!recording_->add(std::chrono::duration<double>(arrival - *first_recorded_).count(), line)) {
         warn_(recording_->full()
                   ? recording_->path() + ": the feed recording reached " +
                         std::to_string(host::kFeedRecordingFile.max_bytes / host::kMebibyte) +

@@ -9,9 +9,11 @@
 // dropped. The socket's receive buffer is of a fixed size, so however many
 // packets a flood sends, the bytes waiting stay under it: the kernel drops
 // the rest, and of those read only the newest waits for the next tick.
+// A recording's times are seconds since the first packet it keeps.
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
@@ -56,14 +58,16 @@ class FeedListener {
 
   private:
     void run();
-    void take(std::string_view datagram, double arrival_seconds);
+    using Clock = std::chrono::steady_clock;
+    void take(std::string_view datagram, Clock::time_point arrival);
 
     const feed::GenericProtocol& protocol_;
     feed::FeedInbox& inbox_;
     feed::RecordingWriter* recording_;
     std::function<void(const std::string&)> warn_;
     int socket_ = -1;
-    std::optional<std::string> from_;  // the sender's address, as numbers
+    std::optional<std::string> from_;                  // the sender's address, as numbers
+    std::optional<Clock::time_point> first_recorded_;  // the recording's time 0
     std::string where_;
     unsigned short port_ = 0;
     std::atomic<bool> stopping_{false};

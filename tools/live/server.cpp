@@ -145,6 +145,11 @@ void ServerState::accept() {
             stats.refused_connections++;
             socket.close(ignored);
         } else {
+            // Every message goes out as it is written: without this, a
+            // small frame message waits for the page's acknowledgement of
+            // the last (Nagle's algorithm against delayed ACKs, up to 40 ms
+            // on Linux).
+            socket.set_option(tcp::no_delay(true), ignored);
             serve_http(std::move(socket), this, std::move(slot));
         }
         accept();

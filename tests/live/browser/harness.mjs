@@ -30,7 +30,10 @@ export function startServer(args = [], port = 0) {
       const found = out.match(/serving the panel at (http:\/\/\S+)/);
       if (found) {
         clearTimeout(timer);
-        resolve({ child, url: found[1], port: Number(new URL(found[1]).port), errors: () => errors });
+        resolve({
+          child, url: found[1], port: Number(new URL(found[1]).port), errors: () => errors,
+          output: () => out,
+        });
       }
     });
     child.on("exit", (code) => reject(new Error(`gaugeview serve exited (${code}): ${errors}`)));

@@ -1,7 +1,8 @@
 // The controls beside (or below) the panel: every variable the gauges read,
 // shown and set in the unit a person reads it in (units.js), its raw value
 // and token in small type; the example scenarios this panel offers, with
-// the user's pick kept whatever plays; and the addresses of the screens.
+// the user's pick kept whatever plays; a flight feed's state, the variables
+// it holds shown but not settable; and the addresses of the screens.
 import { decimals, gallons, rawText, rawValue, shownText, shownValue, step, unitLabel } from "./units.js";
 
 const $ = (id) => document.getElementById(id);
@@ -47,7 +48,7 @@ export class Controls {
     body.textContent = "";
     this.rows.clear();
     for (const variable of variables) {
-      const row = { variable, slider: null, number: null, editing: false };
+      const row = { variable, slider: null, number: null, editing: false, fed: false };
       const box = element("div", "variable");
       box.dataset.token = variable.token;
       const name = element("span", "name", variable.name);
@@ -56,6 +57,7 @@ export class Controls {
       row.gallons = element("span", "gallons");
       row.raw = element("span", "raw");
       const set = element("div", "set");
+      row.set = set;
       if (variable.writable) {
         const slider = this.valueInput("range", variable, variable.name);
         const number = this.valueInput("number", variable, variable.name + " value");
@@ -160,6 +162,35 @@ export class Controls {
     $("scenario-status").textContent = scenario.state === "empty"
       ? "No scenario loaded."
       : `${scenario.name}: ${scenario.state}, ${scenario.time.toFixed(1)} of ${scenario.length.toFixed(1)} s`;
+    this.showFeed(state.feed);
+  }
+
+  // A flight feed: where its packets come from, whether they still come,
+  // and the variables it holds, which the page shows but may not set. A
+  // lost feed is also told over the panel, in a kiosk too.
+  showFeed(feed) {
+    $("feed").hidden = !feed;
+    $("feed-notice").hidden = !feed || !feed.lost;
+    if (!feed) return;
+    const state = feed.ended ? "ended" : feed.lost ? "lost" : "live";
+    const badge = $("feed-state");
+    badge.textContent = { ended: "recording ended", lost: "feed lost", live: "live" }[state];
+    badge.className = "feed-state " + state;
+    $("feed-notice").textContent = `${feed.holder}: feed lost, the gauges hold its last values`;
+    $("feed-source").textContent = feed.source;
+    const age = feed.seconds_since_packet === null
+      ? "no packet yet"
+      : `last packet ${feed.seconds_since_packet.toFixed(1)} s ago`;
+    $("feed-counts").textContent = `${feed.packets_per_second.toFixed(1)} packets a second, ${age}; ` +
+      `${feed.packets} taken, ${feed.refused} refused`;
+    for (const token of feed.holds) {
+      const row = this.rows.get(String(token));
+      if (!row || row.fed || !row.slider) continue;
+      row.fed = true;
+      row.set.classList.add("fed");
+      for (const input of [row.slider, row.number]) input.disabled = true;
+      row.set.append(element("span", "note", "from " + feed.holder));
+    }
   }
 
   wire() {

@@ -166,6 +166,7 @@ async function connect() {
     if (!panel || JSON.stringify(description) !== JSON.stringify(panel)) {
       panel = description;
       controls.build(panel);
+      if (live.state) controls.showFeed(live.state.feed);
       if (!onScreen) useLayout(FrameLayout.ofPanel(panel), panel.width, panel.height);
     }
   } catch (error) {
