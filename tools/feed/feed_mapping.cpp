@@ -8,6 +8,7 @@
 #include "host/input/input_text.h"
 #include "host/variables/name_matching.h"
 #include "tools/run/variable_rules.h"
+#include "tools/run/written_lines.h"
 
 namespace feed {
 namespace {
@@ -16,30 +17,7 @@ constexpr std::string_view kNight = "night";
 constexpr double kNightAbove = 0.5;
 constexpr double kFullCircleDegrees = 360.0;
 
-std::vector<std::string_view> words_of(std::string_view line) {
-    std::vector<std::string_view> words;
-    std::size_t at = 0;
-    while (at < line.size()) {
-        while (at < line.size() && (line[at] == ' ' || line[at] == '\t')) ++at;
-        std::size_t end = at;
-        while (end < line.size() && line[end] != ' ' && line[end] != '\t') ++end;
-        if (end > at) words.push_back(line.substr(at, end - at));
-        at = end;
-    }
-    return words;
-}
-
-class LineError {
-  public:
-    LineError(const std::string& name, int line)
-        : where_(name + ": line " + std::to_string(line) + ": ") {}
-    [[noreturn]] void fail(const std::string& what) const { throw host::Error(where_ + what); }
-
-  private:
-    std::string where_;
-};
-
-int field_of(std::string_view name, const GenericProtocol& protocol, const LineError& error) {
+int field_of(std::string_view name, const GenericProtocol& protocol, const run::LineError& error) {
     const int index = protocol.field_index(name);
     if (index < 0) {
         error.fail("the protocol " + protocol.name + " has no field '" + std::string(name) + "'");
@@ -70,20 +48,11 @@ FeedMapping parse_feed_mapping(std::string_view text, const std::string& name,
                                const GenericProtocol& protocol) {
     FeedMapping mapping{.name = name, .variables = {}, .night_field = -1};
     int night_line = 0;
-    int number = 0;
-    std::size_t at = 0;
-    while (at < text.size()) {
-        const std::size_t end = std::min(text.find('\n', at), text.size());
-        std::string_view line = text.substr(at, end - at);
-        at = end + 1;
-        ++number;
-        const LineError error(name, number);
-        if (const auto hash = line.find('#'); hash != std::string_view::npos) {
-            line = line.substr(0, hash);
-        }
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        const std::vector<std::string_view> words = words_of(line);
-        if (words.empty()) continue;
+    run::WrittenLines lines(text);
+    for (run::WrittenLine line; lines.next(line);) {
+        const int number = line.number;
+        const run::LineError error(name, number);
+        const std::vector<std::string_view>& words = line.words;
         if (words.size() < 3 || words[1] != "=") {
             error.fail("expected VARIABLE = FIELD UNIT, got '" + std::string(words[0]) +
                        (words.size() > 1 ? " " + std::string(words[1]) : std::string()) + "...'");

@@ -9,22 +9,10 @@
 #include "host/host_error.h"
 #include "host/input/input_text.h"
 #include "tools/run/variable_rules.h"
+#include "tools/run/written_lines.h"
 
 namespace run {
 namespace {
-
-std::vector<std::string_view> words_of(std::string_view line) {
-    std::vector<std::string_view> words;
-    std::size_t at = 0;
-    while (at < line.size()) {
-        while (at < line.size() && (line[at] == ' ' || line[at] == '\t')) ++at;
-        std::size_t end = at;
-        while (end < line.size() && line[end] != ' ' && line[end] != '\t') ++end;
-        if (end > at) words.push_back(line.substr(at, end - at));
-        at = end;
-    }
-    return words;
-}
 
 bool number_of(std::string_view text, double& value) {
     const auto [end, problem] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -35,16 +23,6 @@ bool whole_number_of(std::string_view text, int& value) {
     const auto [end, problem] = std::from_chars(text.data(), text.data() + text.size(), value);
     return !text.empty() && problem == std::errc() && end == text.data() + text.size();
 }
-
-class LineError {
-  public:
-    LineError(const std::string& name, int line)
-        : where_(name + ": line " + std::to_string(line) + ": ") {}
-    [[noreturn]] void fail(const std::string& what) const { throw host::Error(where_ + what); }
-
-  private:
-    std::string where_;
-};
 
 }  // namespace
 
@@ -70,20 +48,10 @@ Scenario parse_scenario(std::string_view text, const std::string& name, const Pa
     std::map<std::uint32_t, std::vector<Keyframe>> tracks;
     bool timed = false;
     double last_time = 0.0;
-    int number = 0;
-    std::size_t at = 0;
-    while (at <= text.size()) {
-        const std::size_t end = std::min(text.find('\n', at), text.size());
-        std::string_view line = text.substr(at, end - at);
-        at = end + 1;
-        ++number;
-        const LineError error(name, number);
-        if (const auto hash = line.find('#'); hash != std::string_view::npos) {
-            line = line.substr(0, hash);
-        }
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        const std::vector<std::string_view> words = words_of(line);
-        if (words.empty()) continue;
+    WrittenLines lines(text);
+    for (WrittenLine line; lines.next(line);) {
+        const LineError error(name, line.number);
+        const std::vector<std::string_view>& words = line.words;
 
         double time = 0.0;
         if (words[0].substr(0, 2) != "t=" || !number_of(words[0].substr(2), time)) {
