@@ -1,7 +1,9 @@
 # Twin Panel Gauges: the two commands of the README, and a few more.
 #   make        install what is missing, build both builds, render the panel and previews
 #   make test   everything make does, then every test: native, under Wine, and
-#               the reliability suites and fuzz corpora under the sanitizers;
+#               under the sanitizers the reliability suites, the fuzz corpora,
+#               the loader, the input files, the live server, the flight feed
+#               and gaugeview's bad inputs;
 #               every suite runs even when one fails, and a last line names
 #               those that failed (make test-native, test-wine, test-sanitize
 #               run one alone)
@@ -31,9 +33,11 @@ SOAK_CYCLES ?= 10000
 WINE_SOAK_CYCLES ?= 1000
 
 # Every finding of AddressSanitizer (with LeakSanitizer) and
-# UndefinedBehaviorSanitizer stops the program.
+# UndefinedBehaviorSanitizer stops the program. The sanitizers' checks make
+# g++ warn of values "maybe used uninitialized" inside Beast and <regex>
+# that no path leaves so; the native build keeps that warning.
 SANITIZERS := -fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=all \
-  -fno-omit-frame-pointer
+  -fno-omit-frame-pointer -Wno-maybe-uninitialized
 FUZZ_SANITIZERS := -fsanitize=address,undefined,fuzzer-no-link -fno-sanitize-recover=all \
   -fno-omit-frame-pointer
 

@@ -5,9 +5,12 @@
 
 namespace host {
 
+// A module is always a file: a name without a folder is one in the working
+// folder, never a library the dynamic linker would look for on its own paths.
 LibraryHandle open_library(const std::string& path) {
     dlerror();  // forget any earlier failure
-    return dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    const std::string file = path.find('/') == std::string::npos ? "./" + path : path;
+    return dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
 }
 
 void* library_symbol(LibraryHandle library, const char* name) {

@@ -2,7 +2,8 @@
 // elsewhere: nothing installed names the folder of the tree or of the build
 // (the bytes of every file searched), and from the moved folder gaugeview
 // lists, describes and draws its own modules, naming only paths inside it,
-// and serves the panel live (started, /panel.json fetched, stopped).
+// and serves the panel live (started, /panel.json fetched, stopped). Neither
+// it nor the build tree's gaugeview loads a library from the folder it runs in.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -124,7 +125,8 @@ fs::path* InstalledElsewhere::root_ = nullptr;
 
 TEST_F(InstalledElsewhere, HoldsTheProgramItsModulesAndExamples) {
     EXPECT_TRUE(fs::is_regular_file(moved() / "bin" / "gaugeview"));
-    EXPECT_TRUE(fs::is_regular_file(moved() / "lib" / "gaugeview" / "libgauge_platform.so"));
+    EXPECT_TRUE(
+        fs::is_regular_file(moved() / "lib" / "gaugeview" / "platform" / "libgauge_platform.so"));
     EXPECT_TRUE(fs::is_regular_file(moved() / "lib" / "gaugeview" / "fuel_gauge.so"));
     EXPECT_TRUE(fs::is_regular_file(moved() / "share" / "gaugeview" / "examples" / "twin_panel" /
                                     "panel.cfg"));
@@ -153,10 +155,32 @@ TEST_F(InstalledElsewhere, ListsAndDescribesItsOwnModules) {
     const Ran list = run({gaugeview(), "list"}, scratch());
     ASSERT_EQ(list.status, 0) << list.err;
     EXPECT_NE(list.out.find("fuel_gauge           \"Fuel_Gauge\""), std::string::npos) << list.out;
+    EXPECT_EQ(list.out.find("cannot be used"), std::string::npos) << list.out;
     expect_paths_inside(list.out);
     const Ran info = run({gaugeview(), "info", "fuel_gauge"}, scratch());
     ASSERT_EQ(info.status, 0) << info.err;
     expect_paths_inside(info.out);
+}
+
+// Neither the installed gaugeview nor the build tree's loads a library from
+// the folder it is run in: one holding a broken file under the name of each
+// library gaugeview needs changes nothing.
+TEST_F(InstalledElsewhere, LoadsNoLibraryFromTheFolderItRunsIn) {
+    const fs::path planted = scratch() / "planted";
+    fs::create_directories(planted);
+    for (const char* name :
+         {"libgauge_platform.so", "libcairo.so.2", "libfreetype.so.6", "libavformat.so.59",
+          "libavcodec.so.59", "libavutil.so.57", "libswscale.so.6", "libpng16.so.16",
+          "libexpat.so.1", "libinih.so.1", "libz.so.1", "libqrencode.so.4", "libstdc++.so.6",
+          "libm.so.6", "libgcc_s.so.1", "libc.so.6"}) {
+        std::ofstream(planted / name) << "not a library\n";
+    }
+    for (const std::string& program : {gaugeview(), std::string(GAUGEVIEW)}) {
+        const Ran list = run({program, "list"}, planted);
+        EXPECT_EQ(list.status, 0) << program << ": " << list.err;
+        EXPECT_NE(list.out.find("\"Fuel_Gauge\""), std::string::npos)
+            << program << ": " << list.out;
+    }
 }
 
 TEST_F(InstalledElsewhere, DrawsAGaugeAndAPanel) {

@@ -4,7 +4,7 @@
 // copied or moved installation runs its own modules.
 //
 // Installed (`cmake --install`), beside bin/gaugeview:
-//     lib/gaugeview/                 the native modules and the platform library
+//     lib/gaugeview/                 the native modules (the platform library in platform/)
 //     share/gaugeview/examples/      panels (twin_panel/, dual_engine/...) and scenarios/
 //     share/gaugeview/gauges/        the Windows modules (.gau)
 // In the build tree, from tools/gaugeview/gaugeview: the modules in gauges/
