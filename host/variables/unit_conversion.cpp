@@ -75,8 +75,13 @@ std::optional<UnitConversion> unit_conversion(const VariableInfo& variable, std:
 
 std::optional<double> to_catalogue(const UnitConversion& conversion, double value,
                                    const VariableStore& store, std::string& error) {
+    const double capacity = conversion.capacity != 0 ? store.value(conversion.capacity) : 0.0;
+    return to_catalogue(conversion, value, capacity, error);
+}
+
+std::optional<double> to_catalogue(const UnitConversion& conversion, double value, double capacity,
+                                   std::string& error) {
     if (conversion.capacity != 0) {
-        const double capacity = store.value(conversion.capacity);
         if (!(capacity > 0.0) || !std::isfinite(capacity)) {
             const VariableInfo* tank = find_variable(conversion.capacity);
             error = std::string(conversion.variable->name) + " cannot be given in " +

@@ -55,6 +55,9 @@ std::optional<UnitConversion> unit_conversion(const VariableInfo& variable, std:
 // reason in `error`, for a level in gallons whose capacity is not above 0.
 std::optional<double> to_catalogue(const UnitConversion& conversion, double value,
                                    const VariableStore& store, std::string& error);
+// The same with the capacity's value given (read only for a level in gallons).
+std::optional<double> to_catalogue(const UnitConversion& conversion, double value, double capacity,
+                                   std::string& error);
 // A catalogue value in the conversion's unit (a level in gallons of a tank
 // of no capacity holds 0).
 double from_catalogue(const UnitConversion& conversion, double value, const VariableStore& store);

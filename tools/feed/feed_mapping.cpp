@@ -36,6 +36,18 @@ bool is_capacity(const host::VariableInfo& variable) {
     return false;
 }
 
+// The capacity a level in gallons is read by: as this packet set it (the
+// mapping converts capacities first), or else as the store holds it; 0
+// for any other conversion.
+double capacity_of(const host::UnitConversion& conversion,
+                   const std::vector<run::Setting>& settings, const host::VariableStore& store) {
+    if (conversion.capacity == 0) return 0.0;
+    for (auto setting = settings.rbegin(); setting != settings.rend(); ++setting) {
+        if (setting->token == conversion.capacity) return setting->value;
+    }
+    return store.value(conversion.capacity);
+}
+
 }  // namespace
 
 std::set<std::uint32_t> FeedMapping::tokens() const {
@@ -108,13 +120,13 @@ FeedMapping read_feed_mapping(const std::string& path, const GenericProtocol& pr
 FeedReading read_values(const FeedMapping& mapping, std::span<const double> values,
                         const host::VariableStore& store) {
     FeedReading reading;
-    host::VariableStore fed = store;  // with the capacities this packet feeds
     for (const MappedVariable& mapped : mapping.variables) {
         double given = values[static_cast<std::size_t>(mapped.field)];
         if (mapped.minus_field >= 0) given -= values[static_cast<std::size_t>(mapped.minus_field)];
         std::string problem;
         const std::optional<double> converted =
-            host::to_catalogue(mapped.conversion, given, fed, problem);
+            host::to_catalogue(mapped.conversion, given,
+                               capacity_of(mapped.conversion, reading.settings, store), problem);
         if (!converted || !std::isfinite(*converted)) {
             ++reading.unconverted;
             continue;
@@ -131,7 +143,6 @@ FeedReading read_values(const FeedMapping& mapping, std::span<const double> valu
             value = std::clamp(value, variable.minimum, variable.maximum);
             ++reading.held_to_range;
         }
-        fed.set(variable.token, value);
         reading.settings.push_back(run::Setting{.token = variable.token, .value = value});
     }
     if (mapping.night_field >= 0) {
