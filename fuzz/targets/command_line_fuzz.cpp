@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "host/host_error.h"
-#include "host/variables/variable_store.h"
 #include "tools/gaugeview/command_line.h"
 #include "tools/gaugeview/gauge_session.h"
+#include "tools/gaugeview/settings.h"
 
 namespace {
 
@@ -45,14 +45,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const CLI::ParseError&) {
     }
 
-    host::VariableStore store;
     for (std::size_t i = 1; i < arguments.size(); ++i) {
         try {
             gaugeview::parse_click(arguments[i]);
         } catch (const host::Error&) {
         }
         try {
-            host::apply_setting(store, arguments[i]);
+            gaugeview::parse_settings({arguments[i]});
         } catch (const host::Error&) {
         }
     }
