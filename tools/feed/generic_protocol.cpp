@@ -66,11 +66,9 @@ std::string trimmed(const std::string& text) {
 
 // What the parser has seen so far, and where.
 struct Reading {
-    std::string name;
     XML_Parser parser = nullptr;
     std::vector<std::string> path;  // the elements open, outermost first
     std::string text;               // of the element open
-    bool in_output = false;
     bool binary = false;
     std::string field_separator;
     std::string line_separator;
@@ -80,12 +78,7 @@ struct Reading {
         std::string name, node, type = "int", format;
     };
     std::vector<Chunk> chunks;
-    std::string problem;  // the first, with its line
 
-    void fail(const std::string& what, long line) {
-        if (problem.empty()) problem = name + ": line " + std::to_string(line) + ": " + what;
-        XML_StopParser(parser, XML_FALSE);
-    }
     long line() const { return static_cast<long>(XML_GetCurrentLineNumber(parser)); }
     // The element open is PropertyList/generic/output/..., at `depth` below output.
     bool under_output(std::size_t depth) const {
@@ -194,7 +187,7 @@ int GenericProtocol::field_index(std::string_view wanted) const {
 }
 
 GenericProtocol parse_generic_protocol(std::string_view text, const std::string& name) {
-    Reading reading{.name = name};
+    Reading reading;
     const std::unique_ptr<XML_ParserStruct, decltype(&XML_ParserFree)> parser(
         XML_ParserCreate("UTF-8"), &XML_ParserFree);
     if (!parser) throw host::Error(name + ": out of memory reading the protocol");
@@ -203,13 +196,11 @@ GenericProtocol parse_generic_protocol(std::string_view text, const std::string&
     XML_SetElementHandler(parser.get(), element_opened, element_closed);
     XML_SetCharacterDataHandler(parser.get(), element_text);
     if (XML_Parse(parser.get(), text.data(), static_cast<int>(text.size()), XML_TRUE) ==
-            XML_STATUS_ERROR &&
-        reading.problem.empty()) {
+        XML_STATUS_ERROR) {
         throw host::Error(
             name + ": line " + std::to_string(XML_GetCurrentLineNumber(parser.get())) +
             ": not well-formed XML (" + XML_ErrorString(XML_GetErrorCode(parser.get())) + ")");
     }
-    if (!reading.problem.empty()) throw host::Error(reading.problem);
     if (!reading.saw_output) {
         throw host::Error(name + ": no <output> block under <PropertyList><generic>");
     }
