@@ -8,6 +8,7 @@
 #include "host/input/input_kind.h"
 #include "host/input/input_text.h"
 #include "host/variables/name_matching.h"
+#include "tools/feed/file_name.h"
 
 namespace feed {
 namespace {
@@ -244,10 +245,7 @@ GenericProtocol parse_generic_protocol(std::string_view text, const std::string&
 }
 
 GenericProtocol read_generic_protocol(const std::string& path) {
-    std::string name = path;
-    if (const auto slash = name.find_last_of('/'); slash != std::string::npos) {
-        name = name.substr(slash + 1);
-    }
+    std::string name = file_name(path);
     GenericProtocol protocol =
         parse_generic_protocol(host::read_input_text(path, kProtocolFile), path);
     if (name.ends_with(".xml")) name.resize(name.size() - 4);

@@ -1,5 +1,7 @@
 #include "tools/feed/recording_replay.h"
 
+#include "tools/feed/file_name.h"
+
 namespace feed {
 namespace {
 
@@ -10,7 +12,10 @@ constexpr double kSameMoment = 1e-9;
 }  // namespace
 
 RecordingReplay::RecordingReplay(std::string path, const GenericProtocol& protocol, bool loop)
-    : path_(std::move(path)), protocol_(protocol), loop_(loop) {
+    : path_(std::move(path)),
+      source_("recording " + file_name(path_)),
+      protocol_(protocol),
+      loop_(loop) {
     length_ = recording_length(path_, protocol_);
     reader_ = std::make_unique<RecordingReader>(path_, protocol_);
     read_next();
@@ -22,8 +27,7 @@ bool RecordingReplay::read_next() {
         pending_.reset();
         return false;
     }
-    pending_text_.assign(packet.text);
-    pending_ = RecordedPacket{.seconds = packet.seconds, .text = pending_text_};
+    pending_ = packet;
     return true;
 }
 
@@ -72,13 +76,9 @@ std::uint64_t RecordingReplay::bad_lines() const {
 FeedStatus RecordingReplay::status() const {
     const double now = passes_time_ + time_;
     const std::optional<double> since = rate_.since_last(now);
-    std::string name = path_;
-    if (const auto slash = name.find_last_of('/'); slash != std::string::npos) {
-        name = name.substr(slash + 1);
-    }
     FeedCounts counts = counts_;
     counts.bad_lines = bad_lines();
-    return FeedStatus{.source = "recording " + name,
+    return FeedStatus{.source = source_,
                       .packets_per_second = rate_.per_second(now),
                       .seconds_since_packet = since,
                       .lost = !ended_ && (!since || *since > kLostAfterSeconds),

@@ -35,12 +35,14 @@ class RecordingReplay : public PacketSource {
     bool read_next();
 
     std::string path_;
+    std::string source_;  // as the page names it
     const GenericProtocol& protocol_;
     bool loop_;
     double length_ = 0.0;
     std::unique_ptr<RecordingReader> reader_;
-    std::optional<RecordedPacket> pending_;  // read, not yet due
-    std::string pending_text_;
+    // Read, not yet due; its text is the reader's line, which stays valid
+    // until read_next reads the next.
+    std::optional<RecordedPacket> pending_;
     double time_ = 0.0;         // since the recording's start, this pass
     double passes_time_ = 0.0;  // of the passes before this one
     bool ended_ = false;
