@@ -58,7 +58,7 @@ std::set<std::uint32_t> FeedMapping::tokens() const {
 
 FeedMapping parse_feed_mapping(std::string_view text, const std::string& name,
                                const GenericProtocol& protocol) {
-    FeedMapping mapping{.name = name, .variables = {}, .night_field = -1};
+    FeedMapping mapping{.variables = {}, .night_field = -1};
     int night_line = 0;
     run::WrittenLines lines(text);
     for (run::WrittenLine line; lines.next(line);) {

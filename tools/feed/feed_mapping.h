@@ -46,7 +46,6 @@ struct MappedVariable {
 };
 
 struct FeedMapping {
-    std::string name;
     // In the order they are converted: a tank's capacity before its level.
     std::vector<MappedVariable> variables;
     int night_field = -1;  // the panel lights' field, or -1

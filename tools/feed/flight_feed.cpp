@@ -13,7 +13,6 @@ run::TickInput FlightFeed::advance(double seconds) {
     if (!values) return due;
     FeedReading reading = read_values(mapping_, *values, host::variables());
     held_to_range_ += reading.held_to_range;
-    unconverted_ += reading.unconverted;
     if (reading.night) night_ = reading.night;
     due.settings = std::move(reading.settings);
     return due;

@@ -31,14 +31,12 @@ class FlightFeed : public run::TickSource {
     // The panel lights as the newest packet had them, when mapped.
     std::optional<bool> night() const { return night_; }
     std::uint64_t held_to_range() const { return held_to_range_; }
-    std::uint64_t unconverted() const { return unconverted_; }
 
   private:
     const FeedMapping& mapping_;
     PacketSource& packets_;
     std::optional<bool> night_;
     std::uint64_t held_to_range_ = 0;
-    std::uint64_t unconverted_ = 0;
 };
 
 }  // namespace feed

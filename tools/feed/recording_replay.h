@@ -26,7 +26,6 @@ class RecordingReplay : public PacketSource {
 
     // The time of the last packet.
     double length() const { return length_; }
-    bool ended() const { return ended_; }
     // Recording lines that held no packet, over every pass.
     std::uint64_t bad_lines() const;
 

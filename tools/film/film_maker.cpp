@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "host/host_error.h"
-#include "host/variables/variable_store.h"
 #include "platform/mixer.h"
 #include "platform/sound_clock.h"
 #include "tools/run/panel_run.h"

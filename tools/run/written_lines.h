@@ -28,9 +28,6 @@ class WrittenLines {
     int number_ = 0;
 };
 
-// The words of a line, split at spaces and tabs.
-std::vector<std::string_view> words_of(std::string_view line);
-
 // Throws host::Error with the file's name and the line's number before
 // what is wrong.
 class LineError {
