@@ -13,10 +13,8 @@
 #include "host/host_error.h"
 #include "host/output/output_file.h"
 #include "host/panels/panel.h"
-#include "tools/feed/feed_mapping.h"
 #include "tools/feed/flight_feed.h"
-#include "tools/feed/generic_protocol.h"
-#include "tools/feed/recording_replay.h"
+#include "tools/feed/replayed_flight.h"
 #include "tools/film/film_maker.h"
 #include "tools/gaugeview/commands.h"
 #include "tools/gaugeview/option_checks.h"
@@ -45,14 +43,6 @@ struct FilmOptions {
     std::string feed_mapping = flightgear_mapping();
 };
 
-// A recorded flight as a film's source: its packets at the film's time.
-struct FilmedFlight {
-    feed::GenericProtocol protocol;
-    feed::FeedMapping mapping;
-    std::unique_ptr<feed::RecordingReplay> replay;
-    std::unique_ptr<feed::FlightFeed> flight;
-};
-
 void run_film(FilmOptions options) {
     if (options.scenario.empty() == options.feed_file.empty()) {
         throw UsageError("film",
@@ -68,16 +58,14 @@ void run_film(FilmOptions options) {
     for (const std::string& warning : panel->warnings()) warn(warning);
 
     run::PanelRun run(*panel);
-    FilmedFlight filmed;
+    // A recorded flight as the film's source: its packets at the film's time.
+    std::unique_ptr<feed::ReplayedFlight> filmed;
     double seconds = 0.0;
     if (!options.feed_file.empty()) {
-        filmed.protocol = feed::read_generic_protocol(options.feed_protocol);
-        filmed.mapping = feed::read_feed_mapping(options.feed_mapping, filmed.protocol);
-        filmed.replay =
-            std::make_unique<feed::RecordingReplay>(options.feed_file, filmed.protocol, false);
-        filmed.flight = std::make_unique<feed::FlightFeed>(filmed.mapping, *filmed.replay);
-        run.attach_feed(*filmed.flight, feed::kFlightGear, filmed.mapping.tokens());
-        seconds = filmed.replay->length();
+        filmed = feed::open_replayed_flight(options.feed_file, options.feed_protocol,
+                                            options.feed_mapping, false);
+        run.attach_feed(*filmed->flight, feed::kFlightGear, filmed->mapping.tokens());
+        seconds = filmed->replay->length();
         if (film::frames_of(seconds) == 0) {
             throw host::Error(options.feed_file +
                               ": the recording lasts no time, so the film would show nothing");
@@ -112,8 +100,8 @@ void run_film(FilmOptions options) {
     const host::Lighting chosen = options.night ? host::Lighting::night : host::Lighting::day;
     // A recorded flight whose mapping follows the panel lights sets the lighting.
     const film::FilmLighting lighting = [&] {
-        if (filmed.flight) {
-            if (const std::optional<bool> night = filmed.flight->night()) {
+        if (filmed) {
+            if (const std::optional<bool> night = filmed->flight->night()) {
                 return *night ? host::Lighting::night : host::Lighting::day;
             }
         }

@@ -9,7 +9,7 @@
 #include "tools/feed/feed_mapping.h"
 #include "tools/feed/feed_recording.h"
 #include "tools/feed/flight_feed.h"
-#include "tools/feed/recording_replay.h"
+#include "tools/feed/replayed_flight.h"
 #include "tools/live/key_file.h"
 #include "tools/live/listen_address.h"
 #include "tools/live/open_file_limit.h"
@@ -20,17 +20,20 @@
 namespace live {
 namespace {
 
-// A feed as serve runs it: where its packets come from, the recording
-// they are kept in, and the feed the simulation ticks with. Declared in
-// the order they must go: the feed after the simulation, the listener
-// before its inbox and recording.
+// A feed as serve runs it: a recording replayed, or FlightGear's packets
+// as they arrive, with the recording they are kept in, and the feed the
+// simulation ticks with. Declared in the order they must go: the feed
+// after the simulation, the listener before its inbox and recording.
 struct ServedFeed {
+    std::unique_ptr<feed::ReplayedFlight> replayed;
     feed::GenericProtocol protocol;
     feed::FeedMapping mapping;
-    std::unique_ptr<feed::PacketSource> packets;
+    std::unique_ptr<feed::FeedInbox> inbox;
     std::unique_ptr<feed::RecordingWriter> recording;
     std::unique_ptr<FeedListener> listener;
-    std::unique_ptr<feed::FlightFeed> flight;
+    std::unique_ptr<feed::FlightFeed> live;
+
+    feed::FlightFeed* flight() const { return replayed ? replayed->flight.get() : live.get(); }
 
     ~ServedFeed() {
         listener.reset();  // no packet arrives after this
@@ -42,23 +45,22 @@ std::unique_ptr<ServedFeed> open_feed(const ServeFeedOptions& options, bool loop
                                       const std::function<void(const std::string&)>& warn) {
     if (!options.listen && options.replay.empty()) return nullptr;
     auto served = std::make_unique<ServedFeed>();
+    if (!options.listen) {
+        served->replayed =
+            feed::open_replayed_flight(options.replay, options.protocol, options.mapping, loop);
+        return served;
+    }
     served->protocol = feed::read_generic_protocol(options.protocol);
     served->mapping = feed::read_feed_mapping(options.mapping, served->protocol);
-    if (options.listen) {
-        auto inbox = std::make_unique<feed::FeedInbox>(feed::kFlightGear);
-        if (!options.record.empty()) {
-            served->recording = std::make_unique<feed::RecordingWriter>(
-                options.record, served->protocol, host::kFeedRecordingFile.max_bytes);
-        }
-        served->listener = std::make_unique<FeedListener>(options.where, served->protocol, *inbox,
-                                                          served->recording.get(), warn);
-        inbox->name_source(std::string(feed::kFlightGear) + " at " + served->listener->where());
-        served->packets = std::move(inbox);
-    } else {
-        served->packets =
-            std::make_unique<feed::RecordingReplay>(options.replay, served->protocol, loop);
+    served->inbox = std::make_unique<feed::FeedInbox>(feed::kFlightGear);
+    if (!options.record.empty()) {
+        served->recording = std::make_unique<feed::RecordingWriter>(
+            options.record, served->protocol, host::kFeedRecordingFile.max_bytes);
     }
-    served->flight = std::make_unique<feed::FlightFeed>(served->mapping, *served->packets);
+    served->listener = std::make_unique<FeedListener>(
+        options.where, served->protocol, *served->inbox, served->recording.get(), warn);
+    served->inbox->name_source(std::string(feed::kFlightGear) + " at " + served->listener->where());
+    served->live = std::make_unique<feed::FlightFeed>(served->mapping, *served->inbox);
     return served;
 }
 
@@ -95,7 +97,7 @@ void serve_panel(const ServeOptions& options,
         start.scenario = run::load_scenario(options.scenario, simulation.facts());
         start.play = true;
     }
-    if (served) start.feed = served->flight.get();
+    if (served) start.feed = served->flight();
     Server server(exchange, stats, simulation.facts(), simulation.description(),
                   run::example_scenarios(), server_options);
     simulation.start(std::move(start));
