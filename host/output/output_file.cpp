@@ -199,6 +199,11 @@ std::string file_error_text(int error) {
     }
 }
 
+bool standard_output_open() {
+    const int flags = fcntl(STDOUT_FILENO, F_GETFL);
+    return flags >= 0 && (flags & O_ACCMODE) != O_RDONLY;
+}
+
 namespace {
 
 std::string reason(int error) {
@@ -256,12 +261,6 @@ mode_t new_file_mode() {
     const mode_t mask = umask(0);
     umask(mask);
     return kNewFileMode & ~mask;
-}
-
-// Whether standard output may be written: open, and not for reading only.
-bool standard_output_open() {
-    const int flags = fcntl(STDOUT_FILENO, F_GETFL);
-    return flags >= 0 && (flags & O_ACCMODE) != O_RDONLY;
 }
 
 // Makes the temporary beside the target under a name of its own, noted

@@ -103,6 +103,10 @@ class OutputFile {
 // "permission denied", "no space left on the device", ...
 std::string file_error_text(int error);
 
+// Whether standard output may be written: open, and not for reading only
+// (a closed one may be held by the null device, open for reading).
+bool standard_output_open();
+
 // A size in bytes as a person reads it, in powers of 1000: "512 bytes",
 // "176 KB", "4.29 GB".
 std::string byte_size_text(std::uint64_t bytes);
