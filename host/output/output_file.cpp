@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include "host/host_error.h"
@@ -263,6 +264,18 @@ mode_t new_file_mode() {
     return kNewFileMode & ~mask;
 }
 
+// The free space figure a test gives instead of the file system's
+// (the environment's GAUGE_TEST_FREE_BYTES), or nothing.
+std::optional<std::uint64_t> free_space_for_tests() {
+    const char* given = std::getenv(kTestFreeSpaceVariable);
+    if (given == nullptr) return std::nullopt;
+    std::uint64_t bytes = 0;
+    const char* end = given + std::strlen(given);
+    const auto [at, error] = std::from_chars(given, end, bytes);
+    if (error != std::errc() || at != end || at == given) return std::nullopt;
+    return bytes;
+}
+
 // Makes the temporary beside the target under a name of its own, noted
 // among those a stopping signal deals with before the file exists; its
 // descriptor, open for writing.
@@ -494,16 +507,6 @@ void commit_together(std::span<OutputFile* const> outputs) {
     }
     const SignalsHeld held;
     for (OutputFile* output : outputs) output->place();
-}
-
-std::optional<std::uint64_t> free_space_for_tests() {
-    const char* given = std::getenv(kTestFreeSpaceVariable);
-    if (given == nullptr) return std::nullopt;
-    std::uint64_t bytes = 0;
-    const char* end = given + std::strlen(given);
-    const auto [at, error] = std::from_chars(given, end, bytes);
-    if (error != std::errc() || at != end || at == given) return std::nullopt;
-    return bytes;
 }
 
 }  // namespace host
