@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 #include "host/variables/name_matching.h"
 
@@ -25,6 +26,22 @@ bool is_bare_name(const std::string& name_or_path) {
     return !has_folder && !has_suffix && !name_or_path.empty();
 }
 
+// The module names `folder` holds: its files ending in module_suffix(),
+// without it, sorted; none when it cannot be read.
+std::vector<std::string> module_names(const std::string& folder) {
+    namespace fs = std::filesystem;
+    std::vector<std::string> names;
+    std::error_code error;
+    for (fs::directory_iterator entry(folder, error), end; !error && entry != end;
+         entry.increment(error)) {
+        if (entry->path().extension() == module_suffix()) {
+            names.push_back(entry->path().stem().string());
+        }
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 }  // namespace
 
 std::string module_path(const std::string& name_or_path, const std::string& folder) {
@@ -38,20 +55,6 @@ std::string module_path(const std::string& name_or_path, const std::string& fold
     const std::filesystem::path path(name_or_path);
     if (path.is_absolute() || base_folder.empty()) return name_or_path;
     return (std::filesystem::path(base_folder) / path).string();
-}
-
-std::vector<std::string> module_names(const std::string& folder) {
-    namespace fs = std::filesystem;
-    std::vector<std::string> names;
-    std::error_code error;
-    for (fs::directory_iterator entry(folder, error), end; !error && entry != end;
-         entry.increment(error)) {
-        if (entry->path().extension() == module_suffix()) {
-            names.push_back(entry->path().stem().string());
-        }
-    }
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 std::optional<std::string> missing_module(const std::string& name_or_path,

@@ -5,16 +5,11 @@
 
 #include <optional>
 #include <string>
-#include <vector>
 
 namespace host {
 
 // The file name ending of a module on this system.
 const char* module_suffix();
-
-// The module names `folder` holds: its files ending in module_suffix(),
-// without it, sorted; none when it cannot be read.
-std::vector<std::string> module_names(const std::string& folder);
 
 // Why a deliverable name leads to no module, for an error, naming up to
 // three of the folder's modules within two edits of it:

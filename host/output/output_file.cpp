@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include "host/host_error.h"
@@ -199,6 +200,11 @@ std::string file_error_text(int error) {
     }
 }
 
+bool standard_output_open() {
+    const int flags = fcntl(STDOUT_FILENO, F_GETFL);
+    return flags >= 0 && (flags & O_ACCMODE) != O_RDONLY;
+}
+
 namespace {
 
 std::string reason(int error) {
@@ -258,10 +264,16 @@ mode_t new_file_mode() {
     return kNewFileMode & ~mask;
 }
 
-// Whether standard output may be written: open, and not for reading only.
-bool standard_output_open() {
-    const int flags = fcntl(STDOUT_FILENO, F_GETFL);
-    return flags >= 0 && (flags & O_ACCMODE) != O_RDONLY;
+// The free space figure a test gives instead of the file system's
+// (the environment's GAUGE_TEST_FREE_BYTES), or nothing.
+std::optional<std::uint64_t> free_space_for_tests() {
+    const char* given = std::getenv(kTestFreeSpaceVariable);
+    if (given == nullptr) return std::nullopt;
+    std::uint64_t bytes = 0;
+    const char* end = given + std::strlen(given);
+    const auto [at, error] = std::from_chars(given, end, bytes);
+    if (error != std::errc() || at != end || at == given) return std::nullopt;
+    return bytes;
 }
 
 // Makes the temporary beside the target under a name of its own, noted
@@ -495,16 +507,6 @@ void commit_together(std::span<OutputFile* const> outputs) {
     }
     const SignalsHeld held;
     for (OutputFile* output : outputs) output->place();
-}
-
-std::optional<std::uint64_t> free_space_for_tests() {
-    const char* given = std::getenv(kTestFreeSpaceVariable);
-    if (given == nullptr) return std::nullopt;
-    std::uint64_t bytes = 0;
-    const char* end = given + std::strlen(given);
-    const auto [at, error] = std::from_chars(given, end, bytes);
-    if (error != std::errc() || at != end || at == given) return std::nullopt;
-    return bytes;
 }
 
 }  // namespace host

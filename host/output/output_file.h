@@ -32,7 +32,6 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <optional>
 #include <span>
 #include <string>
 
@@ -103,6 +102,10 @@ class OutputFile {
 // "permission denied", "no space left on the device", ...
 std::string file_error_text(int error);
 
+// Whether standard output may be written: open, and not for reading only
+// (a closed one may be held by the null device, open for reading).
+bool standard_output_open();
+
 // A size in bytes as a person reads it, in powers of 1000: "512 bytes",
 // "176 KB", "4.29 GB".
 std::string byte_size_text(std::uint64_t bytes);
@@ -111,9 +114,5 @@ std::string byte_size_text(std::uint64_t bytes);
 // every one is completed first; then standard output, which cannot be taken
 // back, is written, and only once it is are the files renamed into place.
 void commit_together(std::span<OutputFile* const> outputs);
-
-// The free space figure a test gives instead of the file system's
-// (the environment's GAUGE_TEST_FREE_BYTES), or nothing.
-std::optional<std::uint64_t> free_space_for_tests();
 
 }  // namespace host

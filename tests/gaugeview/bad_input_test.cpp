@@ -766,6 +766,16 @@ const BadInput kBadInputs[] = {
      2,
      "gaugeview: serve: --loop plays a scenario or a recorded flight over and over: give "
      "--scenario or --feed-file too (see gaugeview serve --help)"},
+    {"ServeFeedShorterThanItsName",
+     {"serve", "--feed", "fg", "--port", "0"},
+     2,
+     "gaugeview: serve: --feed: expected flightgear or flightgear:PORT, got 'fg' (see gaugeview "
+     "serve --help)"},
+    {"ServeFeedEmpty",
+     {"serve", "--feed", "", "--port", "0"},
+     2,
+     "gaugeview: serve: --feed: expected flightgear or flightgear:PORT, got '' (see gaugeview "
+     "serve --help)"},
     {"FilmOfAScenarioWithAByteOrderMark",
      {"film", "scenarios/marked.txt", kElements, "-o", "marked.webm"},
      0,

@@ -49,10 +49,9 @@ void run_film(FilmOptions options) {
                          "give a scenario or a recorded flight (--feed-file FILE), one of the two");
     }
     choose_panel(options.panel, "film", options.choice);
-    parse_settings(options.settings);
+    apply_settings(options.settings);
     // Where the film goes is checked before any work is done.
     host::OutputFile output(options.output);
-    apply_settings(options.settings);
     const std::unique_ptr<host::Panel> panel = run::open_panel(options.choice);
     panel->start();
     for (const std::string& warning : panel->warnings()) warn(warning);

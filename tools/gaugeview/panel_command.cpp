@@ -27,9 +27,8 @@ struct PanelOptions {
 };
 
 void run_panel(const PanelOptions& options) {
-    parse_settings(options.settings);
-    host::OutputFile picture(options.output);
     apply_settings(options.settings);
+    host::OutputFile picture(options.output);
     const host::PanelConfig config = host::read_panel_config(options.config);
     for (const std::string& warning : config.warnings) warn(warning);
     const host::PanelWindow* window = host::find_window(config, options.window);

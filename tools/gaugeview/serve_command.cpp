@@ -10,11 +10,12 @@
 // of the first in a terminal.
 #include <unistd.h>
 
-#include <cctype>
 #include <charconv>
 #include <cstdio>
+#include <optional>
 #include <string_view>
 
+#include "host/variables/name_matching.h"
 #include "tools/gaugeview/commands.h"
 #include "tools/gaugeview/option_checks.h"
 #include "tools/gaugeview/panel_choice.h"
@@ -48,34 +49,44 @@ struct ServeCommandOptions {
                                       .protocol = flightgear_protocol(),
                                       .mapping = flightgear_mapping(),
                                       .record = {}}};
-    std::string feed;  // flightgear[:PORT]
+    std::string feed;         // flightgear[:PORT]
+    bool feed_given = false;  // --feed, even with an empty value
 };
 
 constexpr std::string_view kFlightGearFeed = "flightgear";
 
-// --feed flightgear[:PORT]: the port FlightGear sends to, or a usage error.
-unsigned short feed_port(const std::string& feed) {
-    const std::string lower = [&] {
-        std::string text = feed;
-        for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        return text;
-    }();
-    if (lower == kFlightGearFeed) return live::kDefaultFeedPort;
-    const std::string_view port = std::string_view(lower).substr(kFlightGearFeed.size() + 1);
+// The port of "flightgear" (the default) or "flightgear:PORT", the name in
+// any case; nothing for any other text.
+std::optional<unsigned short> port_of_feed(std::string_view feed) {
+    if (!host::same_without_case(feed.substr(0, kFlightGearFeed.size()), kFlightGearFeed)) {
+        return std::nullopt;
+    }
+    if (feed.size() == kFlightGearFeed.size()) return live::kDefaultFeedPort;
+    if (feed[kFlightGearFeed.size()] != ':') return std::nullopt;
+    const std::string_view port = feed.substr(kFlightGearFeed.size() + 1);
     unsigned int number = 0;
     const auto [end, error] = std::from_chars(port.data(), port.data() + port.size(), number);
-    if (!lower.starts_with(std::string(kFlightGearFeed) + ":") || port.empty() ||
-        error != std::errc() || end != port.data() + port.size() || number > 65535) {
+    if (port.empty() || error != std::errc() || end != port.data() + port.size() ||
+        number > 65535) {
+        return std::nullopt;
+    }
+    return static_cast<unsigned short>(number);
+}
+
+// --feed flightgear[:PORT]: the port FlightGear sends to, or a usage error.
+unsigned short feed_port(const std::string& feed) {
+    const std::optional<unsigned short> port = port_of_feed(feed);
+    if (!port) {
         throw CLI::ValidationError("--feed",
                                    "expected flightgear or flightgear:PORT, got '" + feed + "'");
     }
-    return static_cast<unsigned short>(number);
+    return *port;
 }
 
 // The feed's options, checked together once the line is read.
 void check_feed_options(ServeCommandOptions& options) {
     live::ServeFeedOptions& feed = options.serve.feed;
-    if (!options.feed.empty()) {
+    if (options.feed_given) {
         feed.listen = true;
         feed.where.port = feed_port(options.feed);
     }
@@ -161,11 +172,12 @@ Runner add_serve_command(CLI::App& app) {
         ->check(whole_number_from(0, 99));
     command->add_option("--modules", options->serve.panel.module_folder,
                         "Where module names are looked up");
-    command
-        ->add_option("--feed", options->feed,
-                     "Take the variables a running FlightGear sends: flightgear or "
-                     "flightgear:PORT (5500); docs/flightgear.md")
-        ->type_name("SOURCE");
+    CLI::Option* feed_option =
+        command
+            ->add_option("--feed", options->feed,
+                         "Take the variables a running FlightGear sends: flightgear or "
+                         "flightgear:PORT (5500); docs/flightgear.md")
+            ->type_name("SOURCE");
     command
         ->add_option("--feed-bind", options->serve.feed.where.bind,
                      "The address the feed listens on (127.0.0.1: this machine only)")
@@ -194,13 +206,9 @@ Runner add_serve_command(CLI::App& app) {
         ->add_option("--feed-file", options->serve.feed.replay,
                      "Replay a recording of a feed at its own pace, in place of a live one")
         ->type_name("FILE");
-    command->parse_complete_callback([options] {
-        if (!options->feed.empty() || !options->serve.feed.replay.empty() ||
-            !options->serve.feed.record.empty() ||
-            options->serve.feed.where.bind != live::FeedListenOptions{}.bind ||
-            !options->serve.feed.where.from.empty()) {
-            check_feed_options(*options);
-        }
+    command->parse_complete_callback([options, feed_option] {
+        options->feed_given = feed_option->count() > 0;
+        check_feed_options(*options);
     });
     return [command, options] {
         if (*command) run_serve(*options);

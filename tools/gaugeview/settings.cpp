@@ -1,6 +1,6 @@
 #include "tools/gaugeview/settings.h"
 
-#include <charconv>
+#include <string_view>
 
 #include "host/host_error.h"
 #include "host/variables/variable_catalogue.h"
@@ -18,17 +18,6 @@ std::string token_name(std::uint32_t token) {
     return std::string(info->name) + " (token " + std::to_string(token) + ")";
 }
 
-// The catalogue's variable a setting names, by token or by name; null for none.
-const host::VariableInfo* named_variable(const std::string& setting) {
-    const std::string key = setting.substr(0, setting.find('='));
-    std::uint32_t token = 0;
-    const auto [end, error] = std::from_chars(key.data(), key.data() + key.size(), token);
-    if (!key.empty() && error == std::errc() && end == key.data() + key.size()) {
-        return host::find_variable(token);
-    }
-    return host::find_variable(key);
-}
-
 }  // namespace
 
 std::vector<run::Setting> parse_settings(const std::vector<std::string>& given,
@@ -38,8 +27,10 @@ std::vector<run::Setting> parse_settings(const std::vector<std::string>& given,
         std::string problem;
         const std::optional<run::Setting> setting = run::setting_from_text(text, problem);
         if (!setting) {
+            const std::size_t equals = text.find('=');
             const bool unknown =
-                text.find('=') != std::string::npos && named_variable(text) == nullptr;
+                equals != std::string::npos &&
+                run::catalogue_variable(std::string_view(text).substr(0, equals)) == nullptr;
             throw host::Error(
                 "--set " + text + ": " + problem +
                 (unknown ? "; gaugeview info " + module + " names the variables a gauge reads"

@@ -16,14 +16,9 @@ namespace {
 constexpr int kStandardStreams[] = {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO};
 constexpr const char* kNullDevice = "/dev/null";
 
-// Closed, or held for reading only by hold_closed_standard_streams().
-bool standard_output_closed() {
-    const int flags = fcntl(STDOUT_FILENO, F_GETFL);
-    return flags < 0 || (flags & O_ACCMODE) == O_RDONLY;
-}
-
 std::string why(int error) {
-    if (error == EBADF || standard_output_closed()) return "it is closed";
+    // Closed, or held for reading only by hold_closed_standard_streams().
+    if (error == EBADF || !host::standard_output_open()) return "it is closed";
     return host::file_error_text(error);
 }
 

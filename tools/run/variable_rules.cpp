@@ -6,24 +6,36 @@
 
 namespace run {
 
-const host::VariableInfo* writable_variable(std::string_view key, std::string& error) {
-    const host::VariableInfo* info = nullptr;
+namespace {
+
+bool may_be_set(const host::VariableInfo* info) {
+    return info != nullptr && info->writable;
+}
+
+// Why the variable `key` names (null for none) may not be set.
+std::string refusal(const host::VariableInfo* info, std::string_view key) {
+    if (info == nullptr) {
+        return "unknown variable '" + std::string(key) + "'" + host::did_you_mean(key);
+    }
+    return std::string(info->name) + " is kept by the host and cannot be set";
+}
+
+}  // namespace
+
+const host::VariableInfo* catalogue_variable(std::string_view key) {
     std::uint32_t token = 0;
     const auto [end, problem] = std::from_chars(key.data(), key.data() + key.size(), token);
     if (!key.empty() && problem == std::errc() && end == key.data() + key.size()) {
-        info = host::find_variable(token);
-    } else {
-        info = host::find_variable(key);
+        return host::find_variable(token);
     }
-    if (info == nullptr) {
-        error = "unknown variable '" + std::string(key) + "'" + host::did_you_mean(key);
-        return nullptr;
-    }
-    if (!info->writable) {
-        error = std::string(info->name) + " is kept by the host and cannot be set";
-        return nullptr;
-    }
-    return info;
+    return host::find_variable(key);
+}
+
+const host::VariableInfo* writable_variable(std::string_view key, std::string& error) {
+    const host::VariableInfo* info = catalogue_variable(key);
+    if (may_be_set(info)) return info;
+    error = refusal(info, key);
+    return nullptr;
 }
 
 bool value_allowed(const host::VariableInfo& variable, double value, std::string& error) {
@@ -63,8 +75,12 @@ std::optional<Setting> setting_from_text(std::string_view text, std::string& err
 }
 
 bool setting_allowed(std::uint32_t token, double value, std::string& error) {
-    const host::VariableInfo* info = writable_variable(std::to_string(token), error);
-    return info != nullptr && value_allowed(*info, value, error);
+    const host::VariableInfo* info = host::find_variable(token);
+    if (!may_be_set(info)) {
+        error = refusal(info, std::to_string(token));
+        return false;
+    }
+    return value_allowed(*info, value, error);
 }
 
 std::string number_text(double value) {

@@ -14,6 +14,10 @@
 
 namespace run {
 
+// The catalogue's variable a key names, by token ("136") or by name in any
+// case; null for none.
+const host::VariableInfo* catalogue_variable(std::string_view key);
+
 // Null, with the reason in `error`, when the key names no variable a panel
 // may set. A name compares without regard to case; an unknown one is told
 // the names nearest it ("unknown variable 'engine1_rmp' (did you mean

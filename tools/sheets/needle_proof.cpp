@@ -74,10 +74,10 @@ std::vector<NeedleCell> values_to_prove(const ELEMENT_NEEDLE& needle) {
     // A callback whose reading does not follow its variable (one that reads
     // other variables instead) has no limits of its own; otherwise a reading
     // held to a finite value short of a reading far beyond is a limit.
-    if (needle.callback == nullptr || !needle_sources(needle).own_variable) return cells;
-    const double below = *callback_reading(needle, -kFarBeyond);
-    const double above = *callback_reading(needle, kFarBeyond);
-    for (const auto& [beyond, held] : {std::pair{-kFarBeyond, below}, {kFarBeyond, above}}) {
+    const std::optional<double> below = callback_reading(needle, -kFarBeyond);
+    const std::optional<double> above = callback_reading(needle, kFarBeyond);
+    if (!below || !above || *below == *above) return cells;
+    for (const auto& [beyond, held] : {std::pair{-kFarBeyond, *below}, {kFarBeyond, *above}}) {
         if (!std::isfinite(held) || held == beyond) continue;
         if (!already_proved(cells, held)) cells.push_back({.value = held, .is_limit = true});
     }
