@@ -50,7 +50,7 @@ void Simulation::start(SimulationOptions options) {
         run_.player().load(std::move(*options.scenario));
         if (options.play) run_.player().play();
     }
-    draw_and_publish(true);
+    draw_and_publish();
     publish_values();
     publish_state();
     // From here on the sound clock moves with the mix, which keeps to the wall clock.
@@ -97,19 +97,19 @@ void Simulation::tick() {
     const std::uint64_t cpu_start = thread_cpu_ns();
     run_.tick();
     follow_feed();
-    draw_and_publish(false);
+    draw_and_publish();
     publish_values();
     publish_state();
     stats_.ticks++;
     stats_.tick_cpu_ns += thread_cpu_ns() - cpu_start;
 }
 
-void Simulation::draw_and_publish(bool force) {
+void Simulation::draw_and_publish() {
     const std::uint64_t draw_start = thread_cpu_ns();
     const std::vector<host::Rect>& redrawn = panel_->frame(lighting_);
     stats_.draw_cpu_ns += thread_cpu_ns() - draw_start;
     const auto number = static_cast<std::uint32_t>(run_.ticks());
-    if (panel_frames_.publish(exchange_.frames, panel_->canvas(), redrawn, force, number)) {
+    if (panel_frames_.publish(exchange_.frames, panel_->canvas(), redrawn, number)) {
         stats_.frames_published++;
         exchange_.published();
     }

@@ -71,7 +71,7 @@ class Simulation {
     void tick();
     void handle(const Inbound& inbound);
     void mix_due_sound(std::chrono::steady_clock::time_point now);
-    void draw_and_publish(bool force);
+    void draw_and_publish();
     void publish_values();
     void publish_state();
     void follow_feed();
