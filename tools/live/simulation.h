@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "host/panels/panel.h"
 #include "tools/feed/flight_feed.h"
@@ -90,8 +91,9 @@ class Simulation {
     std::unique_ptr<ViewDrawings> views_;
     host::Lighting lighting_ = host::Lighting::day;
     feed::FlightFeed* feed_ = nullptr;
-    std::optional<bool> feed_night_;       // the panel lights last followed
-    std::optional<FeedState> feed_state_;  // as last published
+    std::vector<std::uint32_t> feed_holds_;  // the tokens its mapping names
+    std::optional<bool> feed_night_;         // the panel lights last followed
+    std::optional<FeedState> feed_state_;    // as last published
     std::uint64_t feed_state_tick_ = 0;
     std::vector<run::Setting> last_values_;
     std::string last_state_;
