@@ -12,15 +12,9 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
-#include "host/panels/panel.h"
-#include "host/panels/panel_config.h"
 #include "host/panels/png_file.h"
-#include "host/variables/variable_store.h"
 #include "tests/live/live_client.h"
 #include "tests/live/running_server.h"
-#include "tools/live/serve_panel.h"
-#include "tools/live/server.h"
-#include "tools/live/simulation.h"
 #include "tools/live/view_encoding.h"
 
 namespace {
@@ -33,16 +27,15 @@ class LiveServer : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
         running = new live_test::RunningServer(TWIN_PANEL_CONFIG, GAUGE_MODULE_FOLDER);
-        stats = &running->stats();
     }
 
     static void TearDownTestSuite() {
         delete running;
         running = nullptr;
-        stats = nullptr;
     }
 
     static unsigned short port() { return running->port(); }
+    static live::LiveStats& stats() { return running->stats(); }
 
     // The frame the server holds now, as the host drew it.
     static host::Canvas snapshot(const std::string& query = "") {
@@ -67,11 +60,9 @@ class LiveServer : public ::testing::Test {
     static std::uint64_t heap_in_use() { return mallinfo2().uordblks; }
 
     static live_test::RunningServer* running;
-    static live::LiveStats* stats;
 };
 
 live_test::RunningServer* LiveServer::running = nullptr;
-live::LiveStats* LiveServer::stats = nullptr;
 
 struct Hostile {
     const char* socket;
@@ -178,7 +169,7 @@ TEST_F(LiveServer, FramesArePacedByAcksAndAddUpToTheHostsFrame) {
         view.send_text(R"({"type":"ack","frame":)" + std::to_string(newest) + "}");
         unacknowledged.clear();
     }
-    EXPECT_GT(stats->frames_skipped.load(), 0u);
+    EXPECT_GT(stats().frames_skipped.load(), 0u);
     control.send_text(R"({"type":"set","variable":"heading","value":0.7853981633974483})");
 }
 
@@ -192,15 +183,15 @@ TEST_F(LiveServer, ConnectionsOpenedAndDroppedLeaveMemoryFlat) {
             view.read(1s);
             // Dropped without a closing handshake, as a page that goes away.
         }
-        for (int wait = 0; wait < 100 && stats->connections.load() > 0; ++wait) {
+        for (int wait = 0; wait < 100 && stats().connections.load() > 0; ++wait) {
             std::this_thread::sleep_for(50ms);
         }
     };
     cycle(50);
-    ASSERT_EQ(stats->connections.load(), 0u);
+    ASSERT_EQ(stats().connections.load(), 0u);
     const std::uint64_t before = heap_in_use();
     cycle(400);
-    EXPECT_EQ(stats->connections.load(), 0u);
+    EXPECT_EQ(stats().connections.load(), 0u);
     const std::uint64_t after = heap_in_use();
     // Frames come and go as the simulation draws (a frame of the twin panel
     // is 2 MB); a session left behind per connection would be far more.
@@ -214,26 +205,26 @@ TEST_F(LiveServer, ConnectionsOpenedAndDroppedLeaveMemoryFlat) {
 // A page that sends and never reads: what waits for it is held within the
 // socket's bound, and then the socket is let go.
 TEST_F(LiveServer, APageThatStopsReadingCannotGrowTheServer) {
-    const std::uint64_t open_before = stats->connections.load();
+    const std::uint64_t open_before = stats().connections.load();
     std::uint64_t most_queued = 0;
     {
         Socket control(port(), "/control");
         Socket audio(port(), "/audio");
         const std::string hover = R"({"type":"hover","x":950,"y":300,"id":123456789})";
-        for (int i = 0; i < 200000 && stats->connections.load() > open_before + 1; ++i) {
+        for (int i = 0; i < 200000 && stats().connections.load() > open_before + 1; ++i) {
             try {
                 control.send_text(hover);
             } catch (const std::exception& error) {
                 std::printf("sending stopped after %d messages: %s\n", i, error.what());
                 break;  // the server let the socket go
             }
-            if (i % 1000 == 0) most_queued = std::max(most_queued, stats->queued_bytes.load());
+            if (i % 1000 == 0) most_queued = std::max(most_queued, stats().queued_bytes.load());
         }
-        most_queued = std::max(most_queued, stats->queued_bytes.load());
-        for (int wait = 0; wait < 40 && stats->connections.load() > open_before + 1; ++wait) {
+        most_queued = std::max(most_queued, stats().queued_bytes.load());
+        for (int wait = 0; wait < 40 && stats().connections.load() > open_before + 1; ++wait) {
             std::this_thread::sleep_for(50ms);
         }
-        EXPECT_EQ(stats->connections.load(), open_before + 1) << "the control socket was kept";
+        EXPECT_EQ(stats().connections.load(), open_before + 1) << "the control socket was kept";
     }
     std::printf("most bytes waiting for a page that does not read: %llu\n",
                 static_cast<unsigned long long>(most_queued));

@@ -149,7 +149,7 @@ void FeedListener::take(std::string_view datagram, Clock::time_point arrival) {
         inbox_.refuse(problem);
         return;
     }
-    inbox_.put(std::move(*values));
+    inbox_.put(std::move(*values), arrival);
     if (recording_ == nullptr || recording_->full() || recording_->failed()) return;
     std::string_view line = datagram;
     if (line.ends_with(protocol_.line_separator)) {

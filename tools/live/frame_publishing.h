@@ -18,10 +18,10 @@ namespace live {
 class FramePublisher {
   public:
     // Publishes the canvas on the board when a tile changed (every tile when
-    // `force`, or when there was no frame before of this size); false when
-    // nothing changed and nothing was published.
+    // there was no frame before, or none of this size); false when nothing
+    // changed and nothing was published.
     bool publish(FrameBoard& board, const host::Canvas& canvas, std::span<const host::Rect> redrawn,
-                 bool force, std::uint32_t number);
+                 std::uint32_t number);
 
   private:
     std::shared_ptr<const Frame> previous_;  // the last frame published

@@ -159,6 +159,8 @@ void ServerState::accept() {
 void ServerState::drain() {
     wake_pending = false;
     if (stopping) return;
+    // The boards first: each view's newest frame, marked fresh when new.
+    bool any_fresh = false;
     for (auto found = feeds.begin(); found != feeds.end();) {
         // A view no screen shows any more goes.
         if (found->first != kPanelView && !exchange.views.drawn(found->first)) {
@@ -170,16 +172,23 @@ void ServerState::drain() {
         ++found;
         std::shared_ptr<const Frame> frame;
         TileSet changed;
-        if (!fed.board->take(frame, changed)) continue;
+        fed.fresh = fed.board->take(frame, changed);
+        if (!fed.fresh) continue;
+        any_fresh = true;
         fed.newest = frame;
-        fed.newest_changed = changed;
+        fed.newest_changed = std::move(changed);
         fed.newest_changed_message = nullptr;
         if (view == kPanelView) {
             recent.push_back(frame);
             while (recent.size() > kRecentFrames) recent.pop_front();
         }
+    }
+    // Each view socket told of its view's new frame, in one pass.
+    if (any_fresh) {
         each_open(sockets_of(SocketKind::view), [&](SocketSession& session) {
-            if (session.view() == view) session.frame_changed(changed);
+            if (ViewFeed* fed = feed(session.view()); fed && fed->fresh) {
+                session.frame_changed(fed->newest_changed);
+            }
         });
     }
     SocketList& controls = sockets_of(SocketKind::control);

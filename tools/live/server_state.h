@@ -160,6 +160,7 @@ struct ServerState {
         std::shared_ptr<const Frame> newest;
         TileSet newest_changed;
         std::shared_ptr<const Bytes> newest_changed_message;  // made when first wanted
+        bool fresh = false;  // newest came in the network thread's last drain
         std::uint32_t cached_frame = 0;
         std::deque<CachedMessage> cached;
     };

@@ -1,6 +1,7 @@
 #include "tools/live/simulation.h"
 
 #include <cmath>
+#include <set>
 
 #include "host/variables/variable_catalogue.h"
 #include "host/variables/variable_store.h"
@@ -43,14 +44,16 @@ void Simulation::start(SimulationOptions options) {
     run_.player().set_loop(options.loop);
     if (options.feed != nullptr) {
         feed_ = options.feed;
-        run_.attach_feed(*feed_, feed::kFlightGear, feed_->mapping().tokens());
+        const std::set<std::uint32_t> holds = feed_->mapping().tokens();
+        feed_holds_.assign(holds.begin(), holds.end());
+        run_.attach_feed(*feed_, feed::kFlightGear, holds);
         follow_feed();
     }
     if (options.scenario) {
         run_.player().load(std::move(*options.scenario));
         if (options.play) run_.player().play();
     }
-    draw_and_publish(true);
+    draw_and_publish();
     publish_values();
     publish_state();
     // From here on the sound clock moves with the mix, which keeps to the wall clock.
@@ -97,19 +100,19 @@ void Simulation::tick() {
     const std::uint64_t cpu_start = thread_cpu_ns();
     run_.tick();
     follow_feed();
-    draw_and_publish(false);
+    draw_and_publish();
     publish_values();
     publish_state();
     stats_.ticks++;
     stats_.tick_cpu_ns += thread_cpu_ns() - cpu_start;
 }
 
-void Simulation::draw_and_publish(bool force) {
+void Simulation::draw_and_publish() {
     const std::uint64_t draw_start = thread_cpu_ns();
     const std::vector<host::Rect>& redrawn = panel_->frame(lighting_);
     stats_.draw_cpu_ns += thread_cpu_ns() - draw_start;
     const auto number = static_cast<std::uint32_t>(run_.ticks());
-    if (panel_frames_.publish(exchange_.frames, panel_->canvas(), redrawn, force, number)) {
+    if (panel_frames_.publish(exchange_.frames, panel_->canvas(), redrawn, number)) {
         stats_.frames_published++;
         exchange_.published();
     }
@@ -150,7 +153,8 @@ void Simulation::follow_feed() {
     stats_.feed_applied = status.counts.applied;
     stats_.feed_superseded = status.counts.superseded;
     stats_.feed_refused = status.counts.refused_total();
-    stats_.feed_held_to_range = feed_->held_to_range();
+    const std::uint64_t held_to_range = feed_->held_to_range();
+    stats_.feed_held_to_range = held_to_range;
     if (const std::optional<bool> night = feed_->night(); night && night != feed_night_) {
         feed_night_ = night;
         lighting_ = *night ? host::Lighting::night : host::Lighting::day;
@@ -158,7 +162,6 @@ void Simulation::follow_feed() {
     const bool due = !feed_state_ || run_.ticks() >= feed_state_tick_ + kFeedStateTicks ||
                      feed_state_->lost != status.lost || feed_state_->ended != status.ended;
     if (!due) return;
-    const std::set<std::uint32_t> holds = feed_->mapping().tokens();
     feed_state_ = FeedState{.source = status.source,
                             .holder = feed::kFlightGear,
                             .packets_per_second = status.packets_per_second,
@@ -168,8 +171,8 @@ void Simulation::follow_feed() {
                             .packets = status.counts.packets,
                             .refused = status.counts.refused_total(),
                             .superseded = status.counts.superseded,
-                            .held_to_range = feed_->held_to_range(),
-                            .holds = {holds.begin(), holds.end()}};
+                            .held_to_range = held_to_range,
+                            .holds = feed_holds_};
     feed_state_tick_ = run_.ticks();
 }
 

@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "host/panels/panel.h"
 #include "tools/feed/flight_feed.h"
@@ -71,7 +72,7 @@ class Simulation {
     void tick();
     void handle(const Inbound& inbound);
     void mix_due_sound(std::chrono::steady_clock::time_point now);
-    void draw_and_publish(bool force);
+    void draw_and_publish();
     void publish_values();
     void publish_state();
     void follow_feed();
@@ -90,8 +91,9 @@ class Simulation {
     std::unique_ptr<ViewDrawings> views_;
     host::Lighting lighting_ = host::Lighting::day;
     feed::FlightFeed* feed_ = nullptr;
-    std::optional<bool> feed_night_;       // the panel lights last followed
-    std::optional<FeedState> feed_state_;  // as last published
+    std::vector<std::uint32_t> feed_holds_;  // the tokens its mapping names
+    std::optional<bool> feed_night_;         // the panel lights last followed
+    std::optional<FeedState> feed_state_;    // as last published
     std::uint64_t feed_state_tick_ = 0;
     std::vector<run::Setting> last_values_;
     std::string last_state_;

@@ -49,9 +49,7 @@ class SocketSession : public std::enable_shared_from_this<SocketSession> {
     // Completes the upgrade; once open, the socket is in the server's list.
     void accept(beast::http::request<beast::http::string_body> request);
 
-    SocketKind kind() const { return kind_; }
     ViewId view() const { return view_; }
-    ClientId id() const { return id_; }
     bool closed() const { return closed_; }
 
     void send_text(std::string text);

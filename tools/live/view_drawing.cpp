@@ -37,15 +37,10 @@ void ViewDrawings::follow(const ViewRegistry& registry) {
 std::size_t ViewDrawings::draw(host::Lighting lighting, std::uint32_t number) {
     std::size_t published = 0;
     for (const auto& view : views_) {
-        const std::vector<host::Rect>& redrawn =
-            view->drawer.draw(view->canvas, view->placed,
-                              view->whole_panel ? panel_.background(lighting) : kViewBackground,
-                              lighting);
-        if (view->publisher.publish(*view->board, view->canvas, redrawn, !view->published,
-                                    number)) {
-            view->published = true;
-            ++published;
-        }
+        const std::vector<host::Rect>& redrawn = view->drawer.draw(
+            view->canvas, view->placed,
+            view->whole_panel ? panel_.background(lighting) : kViewBackground, lighting);
+        if (view->publisher.publish(*view->board, view->canvas, redrawn, number)) ++published;
     }
     return published;
 }

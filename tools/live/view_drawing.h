@@ -46,7 +46,6 @@ class ViewDrawings {
         std::vector<host::PlacedGauge> placed;
         host::FrameDrawer drawer;
         FramePublisher publisher;
-        bool published = false;
     };
 
     host::Panel& panel_;

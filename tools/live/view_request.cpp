@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "tools/live/text_split.h"
+
 namespace live {
 namespace {
 
@@ -27,17 +29,6 @@ std::optional<std::string> unescaped(std::string_view text) {
         }
     }
     return plain;
-}
-
-std::vector<std::string_view> split(std::string_view text, char separator) {
-    std::vector<std::string_view> parts;
-    std::size_t at = 0;
-    while (at <= text.size()) {
-        const std::size_t end = std::min(text.find(separator, at), text.size());
-        parts.push_back(text.substr(at, end - at));
-        at = end + 1;
-    }
-    return parts;
 }
 
 std::optional<long long> side_of(std::string_view text) {
