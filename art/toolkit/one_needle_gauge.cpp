@@ -1,15 +1,24 @@
 #include "art/toolkit/one_needle_gauge.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "art/toolkit/art.h"
 
 namespace dial_art {
+namespace {
+
+// The bitmap ids the records give the three elements.
+constexpr std::uint32_t kFaceBitmap = 1000;
+constexpr std::uint32_t kDialOverlayBitmap = 2000;
+constexpr std::uint32_t kNeedleBitmap = 3000;
+
+}  // namespace
 
 int write_one_needle_gauge(int argc, char** argv, const LINKAGE& linkage,
                            const OneNeedleGauge& gauge) {
-    const ELEMENT_NEEDLE& needle = art::needle(art::gauge_of(linkage), gauge.bitmaps.needle);
+    const ELEMENT_NEEDLE& needle = art::needle(art::gauge_of(linkage), kNeedleBitmap);
     const art::Scale scale = art::Scale::of_needle(needle);
 
     art::Canvas face(gauge.face_width, gauge.face_height);
@@ -25,14 +34,14 @@ int write_one_needle_gauge(int argc, char** argv, const LINKAGE& linkage,
     art::draw_needle(pointer.cr(), style);
 
     const art::Picture pictures[] = {
-        {.id = gauge.bitmaps.face, .canvas = &face},
-        {.id = gauge.bitmaps.dial_overlay, .canvas = &overlay},
-        {.id = gauge.bitmaps.needle, .canvas = &pointer},
+        {.id = kFaceBitmap, .canvas = &face},
+        {.id = kDialOverlayBitmap, .canvas = &overlay},
+        {.id = kNeedleBitmap, .canvas = &pointer},
     };
     std::vector<art::PreviewState> previews;
     for (const OneNeedleReading& reading : gauge.readings) {
         previews.push_back({.name = std::string(reading.name),
-                            .settings = {{.bitmap_id = gauge.bitmaps.needle,
+                            .settings = {{.bitmap_id = kNeedleBitmap,
                                           .value = reading.unit * gauge.marks.value_per_unit}}});
     }
     return art::write_pictures(argc, argv, linkage, pictures, previews);

@@ -13,7 +13,6 @@
 
 #include <cairo.h>
 
-#include <cstdint>
 #include <span>
 #include <string_view>
 
@@ -22,13 +21,6 @@
 #include "frame/abi.h"
 
 namespace dial_art {
-
-// The bitmap ids the records give the three elements.
-struct OneNeedleBitmaps {
-    std::uint32_t face = 1000;
-    std::uint32_t dial_overlay = 2000;
-    std::uint32_t needle = 3000;
-};
 
 // The needle picture, pointing right along the pivot's row from the end of
 // its tail to the picture's right edge.
@@ -58,11 +50,12 @@ struct OneNeedleGauge {
     std::span<const OneNeedleReading> readings;
     // Drawn on the face last (a name plate below the dial); null for nothing.
     void (*finish_face)(cairo_t* cr) = nullptr;
-    OneNeedleBitmaps bitmaps = {};
 };
 
 // Draws the three pictures, the scale placed from the needle's table, and
-// stores them as write_pictures does; the process's exit status.
+// stores them as write_pictures does, as the bitmaps the records give the
+// three elements: the face 1000, the dial overlay 2000, the needle 3000;
+// the process's exit status.
 int write_one_needle_gauge(int argc, char** argv, const LINKAGE& linkage,
                            const OneNeedleGauge& gauge);
 

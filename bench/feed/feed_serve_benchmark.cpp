@@ -23,7 +23,6 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <random>
@@ -33,6 +32,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/live/process_figures.h"
 #include "bench/support/native_modules.h"
 #include "bench/support/ratio_table.h"
 #include "host/bitmaps/canvas.h"
@@ -230,11 +230,7 @@ json stats(unsigned short port) {
 }
 
 double resident_mib(pid_t pid) {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    for (std::string line; std::getline(status, line);) {
-        if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
-    }
-    return 0.0;
+    return static_cast<double>(bench_live::resident_kib(pid)) / 1024.0;
 }
 
 // The sender process: 10^5 packets a second for 10 s, in slots of 1 ms;

@@ -16,30 +16,29 @@
 // one where this program's one thread was busy nine tenths of the time.
 //
 // GAUGE_BENCH_SHORT=1: 200 viewers for 10 s, a quick try.
-#include <sys/resource.h>
-
 #include <algorithm>
 #include <boost/asio/io_context.hpp>
-#include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/steady_timer.hpp>
-#include <boost/beast/core.hpp>
-#include <boost/beast/http.hpp>
+#include <boost/beast/core/error.hpp>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <nlohmann/json.hpp>
 #include <thread>
+#include <vector>
 
 #include "bench/live/process_figures.h"
 #include "bench/live/served_panel.h"
 #include "bench/live/viewer_crowd.h"
 #include "bench/support/ratio_table.h"
+#include "tests/live/live_client.h"
 
 namespace {
 
 namespace beast = boost::beast;
 namespace net = boost::asio;
-using tcp = net::ip::tcp;
 using namespace std::chrono_literals;
 
 struct RunLength {
@@ -60,30 +59,11 @@ constexpr double kMemoryPerViewerTarget = 256.0;  // KiB
 constexpr double kIdleForServerBound = 1.0;       // cores
 constexpr double kBusyClientThread = 0.9;         // of its one core
 
-double client_processor_seconds() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    const auto seconds = [](const timeval& time) { return time.tv_sec + time.tv_usec / 1e6; };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
-
 // The frames the simulation drew so far, from /stats.json.
 double frames_published(unsigned short port) {
-    net::io_context io;
-    beast::tcp_stream stream(io);
-    stream.expires_after(5s);
-    stream.connect(tcp::endpoint(net::ip::make_address("127.0.0.1"), port));
-    beast::http::request<beast::http::empty_body> request(beast::http::verb::get, "/stats.json",
-                                                          11);
-    request.set(beast::http::field::host, "127.0.0.1:" + std::to_string(port));
-    beast::http::write(stream, request);
-    beast::flat_buffer buffer;
-    beast::http::response<beast::http::string_body> response;
-    beast::http::read(stream, buffer, response);
-    const std::string& body = response.body();
-    const std::string field = "\"frames_published\":";
-    const auto at = body.find(field);
-    return at == std::string::npos ? 0.0 : std::strtod(body.c_str() + at + field.size(), nullptr);
+    const nlohmann::json stats =
+        nlohmann::json::parse(live_test::http_get(port, "/stats.json").body);
+    return stats.value("frames_published", 0.0);
 }
 
 struct Sample {
@@ -126,7 +106,7 @@ int main() {
         std::vector<std::uint64_t> counted;
         const auto sample = [&] {
             return Sample{.server_cpu = bench_live::processor_seconds(server),
-                          .client_cpu = client_processor_seconds(),
+                          .client_cpu = bench_live::own_processor_seconds(),
                           .idle = bench_live::idle_seconds(),
                           .frames = frames_published(served.port()),
                           .when = std::chrono::steady_clock::now()};
@@ -149,7 +129,7 @@ int main() {
                 io.stop();
             });
         };
-        crowd.open(run.viewers, [&] {
+        crowd.open(std::vector<std::string>(run.viewers, "/view"), true, [&] {
             timer.expires_after(kViewersSettle);
             timer.async_wait([&](beast::error_code) {
                 open_at_start = crowd.open_viewers();

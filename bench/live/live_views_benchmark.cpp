@@ -7,18 +7,24 @@
 // the first: each view is drawn once a frame, however many screens show it,
 // so the cost grows with the views and not with the screens. The screens
 // run in a process of their own, so this process's time is the server's.
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <boost/asio/executor_work_guard.hpp>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/post.hpp>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "bench/live/view_clients.h"
+#include "bench/live/process_figures.h"
+#include "bench/live/viewer_crowd.h"
 #include "bench/support/native_modules.h"
 #include "bench/support/ratio_table.h"
 #include "tests/live/running_server.h"
@@ -45,15 +51,9 @@ const char* const kGauges[] = {
     "fuel_gauge", "deicer_pressure",   "cowl_flaps", "prop_check"};
 const char* const kLargeGauges[] = {"tachometer", "fuel_gauge"};
 
-double process_cpu_seconds() {
-    rusage used{};
-    getrusage(RUSAGE_SELF, &used);
-    const auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
-    return seconds(used.ru_utime) + seconds(used.ru_stime);
-}
-
-// The screens, in a child process: they open once the port comes down the
-// pipe and close when the pipe does; their count of frames comes back up.
+// The screens, in a child process: a crowd of view sockets on one thread
+// that open once the port comes down the pipe, a few at a time, and close
+// when the pipe does; how many opened comes back up.
 class ScreensElsewhere {
   public:
     explicit ScreensElsewhere(const std::vector<std::string>& paths) {
@@ -65,15 +65,22 @@ class ScreensElsewhere {
             close(up[0]);
             unsigned short port = 0;
             if (read(down[0], &port, sizeof(port)) != sizeof(port)) _exit(1);
-            std::uint64_t frames = 0;
-            {
-                bench::ViewClients screens(port, paths);
-                char done = 0;
-                while (read(down[0], &done, 1) > 0) {
-                }
-                frames = screens.counts().frames.load();
+            boost::asio::io_context io;
+            bench_live::ViewerCrowd screens(io, port);
+            screens.open(paths, false, [&] {
+                const std::uint64_t opened = screens.open_viewers();
+                if (write(up[1], &opened, sizeof(opened)) != sizeof(opened)) _exit(1);
+            });
+            const auto guard = boost::asio::make_work_guard(io);
+            std::thread serving([&] { io.run(); });
+            char done = 0;
+            while (read(down[0], &done, 1) > 0) {
             }
-            if (write(up[1], &frames, sizeof(frames)) != sizeof(frames)) _exit(1);
+            boost::asio::post(io, [&] {
+                screens.close_all();
+                io.stop();
+            });
+            serving.join();
             _exit(0);
         }
         close(down[0]);
@@ -81,18 +88,20 @@ class ScreensElsewhere {
         down_ = down[1];
         up_ = up[0];
     }
-    void open(unsigned short port) {
+    // Opens them; how many opened.
+    std::uint64_t open(unsigned short port) {
         if (write(down_, &port, sizeof(port)) != sizeof(port)) throw std::runtime_error("no child");
+        std::uint64_t opened = 0;
+        if (read(up_, &opened, sizeof(opened)) != sizeof(opened)) {
+            throw std::runtime_error("the screens' process ended");
+        }
+        return opened;
     }
-    // Closes them; the frames they took.
-    std::uint64_t close_all() {
+    void close_all() {
         close(down_);
-        std::uint64_t frames = 0;
-        if (read(up_, &frames, sizeof(frames)) != sizeof(frames)) frames = 0;
         close(up_);
         int status = 0;
         waitpid(child_, &status, 0);
-        return frames;
     }
 
   private:
@@ -101,7 +110,8 @@ class ScreensElsewhere {
 };
 
 struct Run {
-    double cpu_share;  // of one processor
+    std::uint64_t screens;  // that opened
+    double cpu_share;       // of one processor
     double frames_taken;
     std::uint64_t views_drawn;
     std::uint64_t encodings;
@@ -121,17 +131,18 @@ Run measure(const std::vector<std::string>& paths) {
         cruise.scenario = run::load_scenario("cruise", probe.simulation().facts());
     }
     server.emplace(bench::twin_panel_config(), modules, std::move(cruise), kConnections);
-    screens.open(server->port());
+    const std::uint64_t opened = screens.open(server->port());
     std::this_thread::sleep_for(kSettle);
     const live::LiveStats& stats = server->stats();
-    const double cpu_before = process_cpu_seconds();
+    const double cpu_before = bench_live::own_processor_seconds();
     const std::uint64_t encodings_before = stats.frame_encodings.load();
     const std::uint64_t messages_before = stats.frame_messages.load();
     const auto started = std::chrono::steady_clock::now();
     std::this_thread::sleep_for(kMeasured);
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    Run run{.cpu_share = (process_cpu_seconds() - cpu_before) / seconds,
+    Run run{.screens = opened,
+            .cpu_share = (bench_live::own_processor_seconds() - cpu_before) / seconds,
             .frames_taken =
                 static_cast<double>(stats.frame_messages.load() - messages_before) / seconds,
             .views_drawn = stats.views_drawn.load(),
@@ -160,10 +171,10 @@ int main() {
     const Run with_views = measure(spread);
     const auto said = [](const char* what, const Run& run) {
         std::printf(
-            "%s, %d screens: %.1f %% of a processor; %.0f frames a second sent, %llu "
-            "frame messages made for %llu sent; %llu views drawn besides the panel\n",
-            what, kScreens, 100.0 * run.cpu_share, run.frames_taken,
-            static_cast<unsigned long long>(run.encodings),
+            "%s, %llu of %d screens open: %.1f %% of a processor; %.0f frames a second sent, "
+            "%llu frame messages made for %llu sent; %llu views drawn besides the panel\n",
+            what, static_cast<unsigned long long>(run.screens), kScreens, 100.0 * run.cpu_share,
+            run.frames_taken, static_cast<unsigned long long>(run.encodings),
             static_cast<unsigned long long>(run.messages),
             static_cast<unsigned long long>(run.views_drawn));
     };

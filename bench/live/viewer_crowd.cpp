@@ -92,9 +92,14 @@ ViewerCrowd::ViewerCrowd(net::io_context& io, unsigned short port)
       host_("127.0.0.1:" + std::to_string(port)),
       received_(kReadAtOnce) {}
 
-void ViewerCrowd::open(std::size_t count, std::function<void()> opened) {
+void ViewerCrowd::open(const std::vector<std::string>& view_paths, bool with_control,
+                       std::function<void()> opened) {
     opened_ = std::move(opened);
-    for (std::size_t i = 0; i < count; ++i) viewers_.push_back(std::make_unique<Viewer>());
+    with_control_ = with_control;
+    for (const std::string& path : view_paths) {
+        viewers_.push_back(std::make_unique<Viewer>());
+        viewers_.back()->path = path;
+    }
     for (std::size_t i = 0; i < kOpeningAtOnce; ++i) start_next();
     if (viewers_.empty()) opened_();
 }
@@ -131,9 +136,9 @@ void ViewerCrowd::start_next() {
 void ViewerCrowd::connect(Viewer& viewer) {
     ++viewer.attempts;
     viewer.view = std::make_unique<Connection>(io_);
-    viewer.control = std::make_unique<Connection>(io_);
-    upgrade(*viewer.view, "/view", [this, &viewer](bool ok) {
-        if (!ok) return connected(viewer, false);
+    viewer.control = with_control_ ? std::make_unique<Connection>(io_) : nullptr;
+    upgrade(*viewer.view, viewer.path, [this, &viewer](bool ok) {
+        if (!ok || !viewer.control) return connected(viewer, ok);
         upgrade(*viewer.control, "/control", [this, &viewer](bool ok) { connected(viewer, ok); });
     });
 }
@@ -177,7 +182,7 @@ void ViewerCrowd::connected(Viewer& viewer, bool ok) {
         viewer.open = true;
         for (Connection* connection : {viewer.view.get(), viewer.control.get()}) {
             beast::error_code ignored;
-            connection->socket.non_blocking(true, ignored);
+            if (connection) connection->socket.non_blocking(true, ignored);
         }
         // What came with the upgrade's answer first.
         beast::flat_buffer& leftover = viewer.view->upgrade_answer;
@@ -186,7 +191,7 @@ void ViewerCrowd::connected(Viewer& viewer, bool ok) {
         leftover.consume(leftover.size());
         leftover.shrink_to_fit();
         read(viewer, *viewer.view, true);
-        read(viewer, *viewer.control, false);
+        if (viewer.control) read(viewer, *viewer.control, false);
     }
     start_next();
     if (settled_ == viewers_.size() && opened_) opened_();

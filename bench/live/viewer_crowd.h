@@ -1,5 +1,6 @@
-// The benchmark's viewers: each a page's view and control sockets, opened
-// as the page opens them, all on one thread. The view acknowledges every
+// The benchmarks' viewers: each a page's view socket on the view it asks
+// for, and its control socket where asked, opened as the page opens them,
+// all on one thread. The view acknowledges every
 // frame as it arrives (the page does once the frame is on screen:
 // docs/live-panel.md) and counts the distinct frames it gets while asked
 // to; the control socket's broadcasts are read and let be.
@@ -51,9 +52,11 @@ class ViewerCrowd {
   public:
     ViewerCrowd(boost::asio::io_context& io, unsigned short port);
 
-    // Opens `count` viewers; `opened` is called once every one is open or
-    // has failed.
-    void open(std::size_t count, std::function<void()> opened);
+    // Opens a viewer for each of `view_paths` ("/view", "/view?gauges=suction&
+    // width=480&height=480"), each with a control socket when `with_control`;
+    // `opened` is called once every one is open or has failed.
+    void open(const std::vector<std::string>& view_paths, bool with_control,
+              std::function<void()> opened);
     void count_frames(bool counting) { counting_ = counting; }
     void close_all();
 
@@ -70,8 +73,9 @@ class ViewerCrowd {
         FrameReader reader;
     };
     struct Viewer {
+        std::string path;  // the view's
         std::unique_ptr<Connection> view;
-        std::unique_ptr<Connection> control;
+        std::unique_ptr<Connection> control;  // none when not asked for
         bool open = false;
         bool seen_any = false;
         std::uint32_t newest = 0;
@@ -103,6 +107,7 @@ class ViewerCrowd {
     std::size_t next_ = 0;
     std::size_t settled_ = 0;
     std::size_t failed_ = 0;
+    bool with_control_ = true;
     bool counting_ = false;
     std::function<void()> opened_;
 };

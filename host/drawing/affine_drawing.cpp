@@ -70,12 +70,6 @@ void keep_inside(std::int32_t start, std::int32_t step, std::int32_t min, std::i
     while (end > begin && !inside(end - 1)) --end;
 }
 
-// The texture as a map that lays it pixel on pixel places it.
-FlatPicture placed_flat(const Texture& texture, const Affine& m) {
-    return FlatPicture{
-        .texture = &texture, .left = static_cast<int>(m.tx), .top = static_cast<int>(m.ty)};
-}
-
 // What a filtered drawing works out once for the whole picture.
 struct FilteredDrawing {
     Rect reach;  // the canvas pixels it may change
@@ -268,6 +262,11 @@ void draw_filtered_through(const Surface& target, const Texture& texture, const 
 }
 
 }  // namespace
+
+FlatPicture placed_flat(const Texture& texture, const Affine& m) {
+    return FlatPicture{
+        .texture = &texture, .left = static_cast<int>(m.tx), .top = static_cast<int>(m.ty)};
+}
 
 bool whole_pixel_placement(const Affine& m) {
     return m.xx == 1.0 && m.yy == 1.0 && m.xy == 0.0 && m.yx == 0.0 && m.tx == std::floor(m.tx) &&

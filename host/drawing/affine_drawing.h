@@ -34,6 +34,9 @@ struct Affine {
 bool whole_pixel_placement(const Affine& m);
 // Whether the map only scales and shifts (no turn, no shear).
 bool axis_aligned(const Affine& m);
+// The texture as a map that lays it pixel on pixel places it, as a flat
+// picture (for a map of which whole_pixel_placement() holds).
+FlatPicture placed_flat(const Texture& texture, const Affine& m);
 
 // Draws onto the surface, only inside `clip`.
 void draw_texture(const Surface& target, const Texture& texture, const Affine& to_canvas,

@@ -104,9 +104,4 @@ std::optional<double> travel_angle(const NeedleTravel& travel, std::span<const N
     return travel.angle[place->row] + place->share * travel.turn[place->row];
 }
 
-std::optional<double> needle_travel_angle(PIXPOINT position, std::span<const NONLINEARITY> table,
-                                          double value) {
-    return travel_angle(needle_travel(position, table), table, value);
-}
-
 }  // namespace host

@@ -38,14 +38,6 @@ double shortest_turn(double from, double to);
 std::optional<double> needle_direction(PIXPOINT position, std::span<const NONLINEARITY> table,
                                        double value);
 
-// The same direction measured along the needle's travel: each row's direction
-// follows the previous row's by the shorter arc, so the angles of a table
-// whose scale spans more than half a turn run on without a jump. Equal to
-// needle_direction() modulo a full turn; a needle that moves between two
-// values by this angle sweeps over its dial, never across the gap in it.
-std::optional<double> needle_travel_angle(PIXPOINT position, std::span<const NONLINEARITY> table,
-                                          double value);
-
 // A needle's table as its travel, worked out once: each row's direction
 // along the travel (row 0's direction, then each row's following the one
 // before by the shorter turn) and the turn from each row to the next.
@@ -55,8 +47,12 @@ struct NeedleTravel {
 };
 NeedleTravel needle_travel(PIXPOINT position, std::span<const NONLINEARITY> table);
 
-// needle_travel_angle() from the travel worked out before, without a
-// direction to work out: the same angle to the bit.
+// The direction for a value measured along the needle's travel worked out
+// before: each row's direction follows the previous row's by the shorter
+// arc, so the angles of a table whose scale spans more than half a turn run
+// on without a jump. Equal to needle_direction() modulo a full turn; a
+// needle that moves between two values by this angle sweeps over its dial,
+// never across the gap in it.
 std::optional<double> travel_angle(const NeedleTravel& travel, std::span<const NONLINEARITY> table,
                                    double value);
 

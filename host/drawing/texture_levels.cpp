@@ -100,11 +100,7 @@ Rect TextureLevels::reach(const Affine& to_canvas) {
 
 std::optional<FlatPicture> TextureLevels::flat(const Affine& to_canvas) {
     if (empty()) return std::nullopt;
-    if (whole_pixel_placement(to_canvas)) {
-        return FlatPicture{.texture = &full(),
-                           .left = static_cast<int>(to_canvas.tx),
-                           .top = static_cast<int>(to_canvas.ty)};
-    }
+    if (whole_pixel_placement(to_canvas)) return placed_flat(full(), to_canvas);
     if (!axis_aligned(to_canvas)) return std::nullopt;
     const Resampled& resampled = resampled_for(to_canvas);
     if (!resampled.made) return std::nullopt;

@@ -10,6 +10,7 @@
 #include <set>
 #include <string>
 
+#include "host/drawing/needle_geometry.h"
 #include "host/gauge/gauge.h"
 #include "host/gauge/gauge_state.h"
 #include "host/gauge/panel_services.h"
@@ -240,7 +241,7 @@ TEST_F(Services, TheCatalogueNamesEveryTokenTheModulesReadAndCruisesOnEveryDial)
         for (ELEMENT_HEADER* element : gauge->elements()) {
             if (element->kind != ELEMENT_NEEDLE_KIND) continue;
             const auto* needle = reinterpret_cast<ELEMENT_NEEDLE*>(element);
-            const auto rows = std::span(needle->nonlinearity_table, needle->row_count);
+            const std::span<const NONLINEARITY> rows = host::needle_rows(*needle);
             const auto [low, high] = std::minmax_element(
                 rows.begin(), rows.end(), [](auto& a, auto& b) { return a.value < b.value; });
             const double shown = gauge->shown_value(element);
