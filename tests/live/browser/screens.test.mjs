@@ -321,10 +321,18 @@ test("values are shown and taken in the units a person reads them in, the raw va
     assert.equal((await row(81)).held, "45.0 °");
     assert.equal((await row(291)).held, "75.0 %151.5 US gal");
 
+    // A row's text is written again only when its value changed.
+    const rawValueOf = (t) => `.variable[data-token="${t}"] .raw b`;
+    await page.evaluate(([oil, tachometer]) => {
+      document.querySelector(oil).marked = document.querySelector(tachometer).marked = true;
+    }, [rawValueOf(147), rawValueOf(135)]);
     await page.getByLabel("engine1_tachometer value", { exact: true }).fill("2600");
     await page.getByLabel("engine1_tachometer value", { exact: true }).press("Enter");
     await page.waitForFunction(() => Math.abs(window.gaugeviewLive.values["135"] - 2600 * 12000 / 4500) < 1e-6);
     await page.waitForFunction(() => document.querySelector('.variable[data-token="135"] .held').textContent === "2600 rpm");
+    assert.deepEqual(await page.evaluate(([oil, tachometer]) =>
+      [document.querySelector(oil).marked, document.querySelector(tachometer).marked],
+    [rawValueOf(147), rawValueOf(135)]), [true, undefined]);
     await page.evaluate(() => window.gaugeviewLive.send({ type: "reset" }));
   });
 });
