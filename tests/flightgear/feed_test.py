@@ -51,7 +51,6 @@ TIME_LIMIT_SECONDS = 14 * 60
 START_UP_SECONDS = 10
 CRUISE_KT = 85
 RATE_SECONDS = 5
-RATE_HZ = (15, 22)  # FlightGear sends from its frames: fewer when a busy machine slows them
 LOW_THROTTLE = 0.2
 FULL_THROTTLE = 1.0
 SETTLE_SECONDS = 45
@@ -126,7 +125,8 @@ def feed_checks(tap, fg, feed):
     time.sleep(RATE_SECONDS)
     packets = feed.drain()
     rate = len(packets) / RATE_SECONDS
-    tap.check(RATE_HZ[0] <= rate <= RATE_HZ[1], "packets arrive at about 20 a second",
+    tap.check(panel_checks.RATE_HZ[0] <= rate <= panel_checks.RATE_HZ[1],
+              "packets arrive at about 20 a second",
               f"{rate:.1f} a second")
     parsed = [feed.parse(data) for _, data in packets]
     tap.check(parsed and all(parsed), "every packet is one line of numbers, one per chunk",
@@ -134,7 +134,7 @@ def feed_checks(tap, fg, feed):
 
     packet = feed.newest()
     heading = props.get_float("/orientation/heading-magnetic-deg")
-    tap.check(abs((packet["heading_mag_deg"] - heading + 180) % 360 - 180) < 1,
+    tap.check(panel_checks.angle_between(packet["heading_mag_deg"], heading) < 1,
               "heading_mag_deg is FlightGear's magnetic heading",
               f"feed {packet['heading_mag_deg']}, property {heading:.2f}")
     tap.check(packet["tank0_capacity_gal"] == packet["tank1_capacity_gal"] == C172P_TANK_GAL,
@@ -189,8 +189,7 @@ def main():
                 stack.callback(served.stop)
                 print(f"# gaugeview serve: page at 127.0.0.1:{served.page_port}, feed at "
                       f"udp://127.0.0.1:{served.feed_port}", flush=True)
-                options.append(f"--generic=socket,out,{fgrun.FEED_HZ},127.0.0.1,"
-                               f"{served.feed_port},udp,{fgrun.PROTOCOL}")
+                options.append(fgrun.feed_option(served.feed_port))
             fg = stack.enter_context(fgrun.FlightGear(run_dir, sock.getsockname()[1],
                                                       options=options))
             fg.wait_until_running()

@@ -267,17 +267,19 @@ def run_nasal_http(port, code, timeout=10):
         return answer.read()
 
 
+def feed_option(port):
+    """FlightGear's option that sends the twin panel's protocol, FEED_HZ
+    packets a second, to a UDP port of 127.0.0.1."""
+    return f"--generic=socket,out,{FEED_HZ},127.0.0.1,{port},udp,{PROTOCOL}"
+
+
 class FlightGear:
     """One FlightGear run: Xvfb and fgfs, their files in run_dir."""
 
-    def __init__(self, run_dir, feed_port, *, in_air=True, feed_hz=FEED_HZ,
-                 properties=None, options=()):
+    def __init__(self, run_dir, feed_port, *, in_air=True, options=()):
         self.run_dir = Path(run_dir).resolve()
         self.feed_port = int(feed_port)
         self.in_air = in_air
-        self.feed_hz = feed_hz
-        self.properties = dict(RADIO_PROPERTIES)
-        self.properties.update(properties or {})
         self.options = list(options)
         self.props_port = None
         self.httpd_port = None
@@ -369,7 +371,7 @@ class FlightGear:
             f"--geometry={WINDOW}",
             *QUIET_OPTIONS,
             f"--data={data}",
-            f"--generic=socket,out,{self.feed_hz},127.0.0.1,{self.feed_port},udp,{PROTOCOL}",
+            feed_option(self.feed_port),
             f"--props=socket,bi,{PROPS_HZ},127.0.0.1,{self.props_port},tcp",
             f"--httpd=127.0.0.1:{self.httpd_port}",
             "--allow-nasal-from-sockets",
@@ -379,7 +381,7 @@ class FlightGear:
         if self.in_air:
             command += ["--in-air", "--altitude=3000", "--vc=100", "--heading=270"]
         command += [f"--prop:{path}={value}"
-                    for path, value in {**RENDERING_PROPERTIES, **self.properties}.items()]
+                    for path, value in {**RENDERING_PROPERTIES, **RADIO_PROPERTIES}.items()]
         return command + self.options
 
     def start(self):

@@ -83,6 +83,19 @@ def one_gauge_panel(panel_file, module, height):
     return text, (x, y, width)
 
 
+def render_panel(gaugeview, panel_file, output, settings):
+    """`gaugeview panel` of a panel file into `output`, its variables set
+    to `settings` ((token, value) pairs), read back as a Picture."""
+    command = [str(gaugeview), "panel", str(panel_file), "-o", str(output)]
+    for token, value in settings:
+        command += ["--set", f"{token}={value!r}"]
+    done = subprocess.run(command, capture_output=True, text=True,
+                          timeout=RENDER_TIMEOUT_SECONDS)
+    if done.returncode != 0:
+        raise MatchError(f"gaugeview panel failed: {done.stderr.strip()}")
+    return live_page.read_png(Path(output).read_bytes())
+
+
 class GaugeRenders:
     """Renders of one gauge of a panel, at its place and size there."""
 
@@ -105,16 +118,8 @@ class GaugeRenders:
         self.names = itertools.count()  # one name a render, whichever thread makes it
 
     def _render(self, key):
-        settings = [f"{token}={value!r}" for token, value in key]
         output = self.work_dir / f"render-{next(self.names)}.png"
-        command = [self.gaugeview, "panel", str(self.panel), "-o", str(output)]
-        for setting in settings:
-            command += ["--set", setting]
-        done = subprocess.run(command, capture_output=True, text=True,
-                              timeout=RENDER_TIMEOUT_SECONDS)
-        if done.returncode != 0:
-            raise MatchError(f"gaugeview panel failed: {done.stderr.strip()}")
-        picture = live_page.read_png(output.read_bytes())
+        picture = render_panel(self.gaugeview, self.panel, output, key)
         output.unlink()
         x, y, width, height = self.box
         return picture.crop(x, y, width, height)

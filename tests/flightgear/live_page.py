@@ -140,9 +140,6 @@ class ControlSocket:
         masked = bytes(b ^ mask[i % 4] for i, b in enumerate(payload))
         self.sock.sendall(header + mask + masked)
 
-    def send_text(self, text):
-        self._send_frame(TEXT, text.encode())
-
     def read(self, timeout=5.0):
         """The next whole text message, as a dict."""
         deadline = time.monotonic() + timeout

@@ -44,7 +44,7 @@ PANEL_FILE = fgrun.WORKTREE / "examples" / "twin_panel" / "panel.cfg"
 SERVE_START_SECONDS = 30
 CAPTURE_LIMIT_SECONDS = 60
 CAPTURE_RETRY_SECONDS = 0.3
-RATE_HZ = (15, 22)
+RATE_HZ = (15, 22)  # FlightGear sends from its frames: fewer when a busy machine slows them
 
 TACHOMETER = "tachometer"
 TACHOMETER_VARIABLE = "engine1_tachometer"
@@ -224,15 +224,10 @@ def renders_are_the_panels_check(tap, fg, panel):
     """Each one-gauge file draws in its box what the whole panel file
     draws there, at the values the page holds now."""
     values = panel.control.read_fresh("values")["values"]
-    settings = [f"{token}={values[str(token)]!r}" for token, variable in panel.variables.items()
+    settings = [(token, values[str(token)]) for token, variable in panel.variables.items()
                 if variable["writable"] and str(token) in values]
-    whole = panel.run_dir / "renders" / "whole-panel.png"
-    command = [str(panel.gaugeview), "panel", str(panel.panel_file), "-o", str(whole)]
-    for setting in settings:
-        command += ["--set", setting]
-    subprocess.run(command, check=True, capture_output=True,
-                   timeout=gauge_match.RENDER_TIMEOUT_SECONDS)
-    picture = live_page.read_png(whole.read_bytes())
+    picture = gauge_match.render_panel(panel.gaugeview, panel.panel_file,
+                                       panel.run_dir / "renders" / "whole-panel.png", settings)
     differences = {}
     for module, renders in panel.renders.items():
         alone = renders.render_all([{token: values[str(token)] for token in renders.tokens}])[0]

@@ -156,7 +156,8 @@ export function panelPng(settings = [], extra = []) {
     .toString("base64");
 }
 
-// A panel pixel to a point on the page.
+// A frame pixel (a panel pixel when the frame is the panel at its own size)
+// to a point on the page, on an unturned screen.
 export async function pagePoint(page, x, y) {
   return page.evaluate(([px, py]) => {
     const canvas = document.getElementById("panel");

@@ -5,15 +5,15 @@
 // own, drawn by the server at the screen's size, equal to the host's own
 // picture of it and turning its selector from there; the kiosk, with no
 // control; the keyboard; values in the units a person reads; scenarios
-// loaded while one plays, and only those that fit a panel offered. The
-// screenshots go to FIGURES_DIR/screens.
+// loaded while one plays, and only those that fit a panel offered. With
+// FIGURES_DIR set, screenshots go to FIGURES_DIR/screens.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
 import {
   startServer, stopServer, launchBrowser, openPage, gaugeviewPng, pagePoint, regionSignature,
-  temporaryFolder, twinPanel, waitUntilPageMatchesServer,
+  twinPanel, waitUntilPageMatchesServer,
 } from "./harness.mjs";
 import { readPng } from "./png.mjs";
 
@@ -37,9 +37,12 @@ const DEVICES = [
 const NARROW = 1000;
 const LONG_PRESS_MS = 900;
 
-const screenshots = process.env.FIGURES_DIR
-  ? path.join(process.env.FIGURES_DIR, "screens") : temporaryFolder();
-fs.mkdirSync(screenshots, { recursive: true });
+const screenshots = process.env.FIGURES_DIR ? path.join(process.env.FIGURES_DIR, "screens") : null;
+if (screenshots) fs.mkdirSync(screenshots, { recursive: true });
+
+async function shot(page, name) {
+  if (screenshots) await page.screenshot({ path: path.join(screenshots, name + ".png") });
+}
 
 let server;
 
@@ -88,15 +91,6 @@ function assertFitted(fit, label) {
   assert.ok(Math.abs(fit.backing.width - fit.box.width * fit.ratio) <= 1, message);
   assert.ok(Math.abs(fit.backing.height - fit.box.height * fit.ratio) <= 1, message);
   assert.ok(fit.pageWidth <= fit.window.width, "nothing wider than the window: " + message);
-}
-
-// A point of the frame on the page (an unturned screen).
-function framePoint(page, x, y) {
-  return page.evaluate(([fx, fy]) => {
-    const box = document.getElementById("panel").getBoundingClientRect();
-    const frame = window.gaugeviewLive.pixels();
-    return { x: box.left + ((fx + 0.5) / frame.width) * box.width, y: box.top + ((fy + 0.5) / frame.height) * box.height };
-  }, [x, y]);
 }
 
 // A finger held still, then lifted.
@@ -148,7 +142,7 @@ for (const device of DEVICES) {
       if (fit.window.width < NARROW) {
         assert.ok(fit.box.width >= 0.95 * fit.window.width, JSON.stringify(fit));
       }
-      await page.screenshot({ path: path.join(screenshots, device.name + ".png") });
+      await shot(page, device.name);
 
       const knob = await regionSignature(page, ...FUEL_KNOB);
       const label3 = await pagePoint(page, FUEL_LABEL_3.x, FUEL_LABEL_3.y);
@@ -172,7 +166,7 @@ for (const device of DEVICES) {
       await longPress(page, await pagePoint(page, RMI_CORNER.x, RMI_CORNER.y));
       await page.waitForFunction(() => !document.getElementById("tooltip").hidden);
       assert.ok(await tooltipOnScreen(page));
-      await page.screenshot({ path: path.join(screenshots, device.name + "-help-text.png") });
+      await shot(page, device.name + "-help-text");
       await page.touchscreen.tap(label3.x, label3.y);
       await page.waitForFunction(() => document.getElementById("tooltip").hidden);
 
@@ -223,15 +217,15 @@ test("a gauge on a screen of its own is the host's own picture of it at the scre
       return count;
     }, Buffer.from(host.rgb).toString("base64"));
     assert.equal(differing, 0);
-    await page.screenshot({ path: path.join(screenshots, "fuel-gauge-screen.png") });
+    await shot(page, "fuel-gauge-screen");
 
     const knob = FACE_KNOB.map((side) => Math.floor(side * scale));
     const before = await regionSignature(page, ...knob);
-    const label3 = await framePoint(page, FACE_LABEL_3.x * scale, FACE_LABEL_3.y * scale);
+    const label3 = await pagePoint(page, FACE_LABEL_3.x * scale, FACE_LABEL_3.y * scale);
     const answer = await tappedAndTaken(page, label3);
     assert.deepEqual([answer.gauge, answer.taken, answer.face], ["fuel_gauge", true, true]);
     assert.ok(await untilChanged(page, knob, before));
-    const label1 = await framePoint(page, FACE_LABEL_1.x * scale, FACE_LABEL_1.y * scale);
+    const label1 = await pagePoint(page, FACE_LABEL_1.x * scale, FACE_LABEL_1.y * scale);
     assert.equal((await tappedAndTaken(page, label1)).taken, true);
     assert.deepEqual(page.problems, []);
   });
@@ -249,7 +243,7 @@ test("a screen turned a quarter and placed behind a cut-out", async () => {
       return { left: r.left, top: r.top, right: r.right, bottom: r.bottom };
     });
     assert.ok(box.left >= 99 && box.top >= 49 && box.right <= 501 && box.bottom <= 551, JSON.stringify(box));
-    await page.screenshot({ path: path.join(screenshots, "turned.png") });
+    await shot(page, "turned");
   });
 });
 
@@ -266,7 +260,7 @@ test("the kiosk shows the panel alone: no control and no cursor; a corner tap op
     const fit = await measure(page);
     assertFitted(fit, "kiosk");
     assert.equal(fit.box.width, 1280);
-    await page.screenshot({ path: path.join(screenshots, "kiosk.png") });
+    await shot(page, "kiosk");
     await page.touchscreen.tap(1270, 710);
     await page.waitForSelector("#kiosk-menu", { state: "visible" });
     await page.tap("#kiosk-close");
@@ -321,10 +315,18 @@ test("values are shown and taken in the units a person reads them in, the raw va
     assert.equal((await row(81)).held, "45.0 °");
     assert.equal((await row(291)).held, "75.0 %151.5 US gal");
 
+    // A row's text is written again only when its value changed.
+    const rawValueOf = (t) => `.variable[data-token="${t}"] .raw b`;
+    await page.evaluate(([oil, tachometer]) => {
+      document.querySelector(oil).marked = document.querySelector(tachometer).marked = true;
+    }, [rawValueOf(147), rawValueOf(135)]);
     await page.getByLabel("engine1_tachometer value", { exact: true }).fill("2600");
     await page.getByLabel("engine1_tachometer value", { exact: true }).press("Enter");
     await page.waitForFunction(() => Math.abs(window.gaugeviewLive.values["135"] - 2600 * 12000 / 4500) < 1e-6);
     await page.waitForFunction(() => document.querySelector('.variable[data-token="135"] .held').textContent === "2600 rpm");
+    assert.deepEqual(await page.evaluate(([oil, tachometer]) =>
+      [document.querySelector(oil).marked, document.querySelector(tachometer).marked],
+    [rawValueOf(147), rawValueOf(135)]), [true, undefined]);
     await page.evaluate(() => window.gaugeviewLive.send({ type: "reset" }));
   });
 });

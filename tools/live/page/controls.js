@@ -3,7 +3,7 @@
 // and token in small type; the example scenarios this panel offers, with
 // the user's pick kept whatever plays; a flight feed's state, the variables
 // it holds shown but not settable; and the addresses of the screens.
-import { decimals, gallons, rawText, rawValue, shownText, shownValue, step, unitLabel } from "./units.js";
+import { gallons, rawText, rawValue, shownText, shownValue, step, unitLabel } from "./units.js";
 
 const $ = (id) => document.getElementById(id);
 
@@ -19,7 +19,9 @@ export class Controls {
   constructor({ send, showError }) {
     this.send = send;
     this.showError = showError;
-    this.rows = new Map();  // token -> { variable, slider, number, held, gallons, raw, editing }
+    // token -> { variable, slider, number, held, gallons, raw, editing, fed,
+    // and the raw value and gallons its text shows }
+    this.rows = new Map();
     this.values = {};
     this.picked = false;  // the user chose from the list: the list is theirs from then on
   }
@@ -37,7 +39,6 @@ export class Controls {
     input.min = shownValue(variable, variable.minimum);
     input.max = shownValue(variable, variable.maximum);
     input.step = step(variable);
-    input.value = shownValue(variable, variable.cruise).toFixed(decimals(variable));
     input.setAttribute("aria-label", label);
     input.dataset.variable = variable.name;
     return input;
@@ -120,17 +121,24 @@ export class Controls {
     }
   }
 
+  // The row's text is written again only when its value (or a tank's
+  // gallons) changed; the slider and number field follow the value each
+  // time, so that one the server refused goes back.
   showValue(row, raw) {
     const variable = row.variable;
-    const label = unitLabel(variable);
-    row.held.textContent = shownText(variable, raw) + (label ? " " + label : "");
     const tank = gallons(variable, raw, this.values);
-    if (tank !== null) {
-      row.gallons.textContent = tank.toFixed(1) + " US gal";
-      row.held.append(row.gallons);
+    if (!Object.is(raw, row.rawShown) || !Object.is(tank, row.tankShown)) {
+      row.rawShown = raw;
+      row.tankShown = tank;
+      const label = unitLabel(variable);
+      row.held.textContent = shownText(variable, raw) + (label ? " " + label : "");
+      if (tank !== null) {
+        row.gallons.textContent = tank.toFixed(1) + " US gal";
+        row.held.append(row.gallons);
+      }
+      row.raw.textContent = "";
+      row.raw.append("raw ", element("b", "", rawText(raw)), ` · ${variable.unit || ""} · token ${variable.token}`);
     }
-    row.raw.textContent = "";
-    row.raw.append("raw ", element("b", "", rawText(raw)), ` · ${variable.unit || ""} · token ${variable.token}`);
     if (row.slider && !row.editing && document.activeElement !== row.number) {
       row.slider.value = shownValue(variable, raw);
       row.number.value = shownText(variable, raw);

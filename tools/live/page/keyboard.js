@@ -67,12 +67,11 @@ export class KeyboardAreas {
 
   // The nearest area whose middle lies the way asked, or the one there is.
   nearest([dx, dy]) {
-    const middle = (area) => ({ x: area.box.x + area.box.width / 2, y: area.box.y + area.box.height / 2 });
-    const from = middle(this.areas[this.current]);
+    const from = this.areas[this.current].middle;
     let best = this.current, bestScore = Infinity;
     this.areas.forEach((area, index) => {
       if (index === this.current) return;
-      const to = middle(area);
+      const to = area.middle;
       const along = (to.x - from.x) * dx + (to.y - from.y) * dy;
       if (along <= 0) return;
       const aside = Math.abs((to.x - from.x) * dy - (to.y - from.y) * dx);

@@ -68,14 +68,17 @@ export class FrameLayout {
   }
 
   // Every click area shown, in frame pixels, in the gauges' order and each
-  // gauge's own: {module, place, index (of the area on its gauge), box, panelBox}.
+  // gauge's own: {module, place, index (of the area on its gauge), box,
+  // middle (of the box), panelBox}.
   clickAreas() {
     const areas = [];
     for (const place of this.places) {
       const gauge = this.panel.gauges[place.index];
       gauge.areas.forEach((area, index) => {
         if (area.kind !== "click") return;
-        areas.push({ module: place.module, place, index, box: this.toFrame(place, area), panelBox: area });
+        const box = this.toFrame(place, area);
+        const middle = { x: box.x + box.width / 2, y: box.y + box.height / 2 };
+        areas.push({ module: place.module, place, index, box, middle, panelBox: area });
       });
     }
     return areas;

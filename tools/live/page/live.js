@@ -376,19 +376,18 @@ const keyboard = new KeyboardAreas({
   on: {
     focus(area) {
       live.focus = { module: area.module, index: area.index, box: area.box, panelBox: area.panelBox, name: null };
-      const middle = { x: area.box.x + area.box.width / 2, y: area.box.y + area.box.height / 2 };
-      askHover(middle, (answer) => {
+      askHover(area.middle, (answer) => {
         if (!live.focus || live.focus.module !== area.module || live.focus.index !== area.index) return;
         const name = (answer && answer.tooltip) || area.module;
         live.focus.name = name;
         $("focus-name").textContent = name;
         canvas.setAttribute("aria-label", name);
-        const below = screen.frameToScreen(middle.x, area.box.y + area.box.height);
+        const below = screen.frameToScreen(area.middle.x, area.box.y + area.box.height);
         tooltip.show(name, { x: below.x - 14, y: below.y - 10 });
       });
     },
     click(area) {
-      clickAt({ x: area.box.x + area.box.width / 2, y: area.box.y + area.box.height / 2 });
+      clickAt(area.middle);
     },
   },
 });

@@ -30,7 +30,6 @@ export function wirePointer({ surface, canvas, screen, kiosk, on }) {
   let swallowClick = false;
   let lastTap = null;
 
-  const frameAt = (event) => screen.toFrame(event.clientX, event.clientY);
   const screenAt = (event) => screen.toScreen(event.clientX, event.clientY);
   const cancelPress = () => {
     if (press) clearTimeout(press.timer);
@@ -49,13 +48,16 @@ export function wirePointer({ surface, canvas, screen, kiosk, on }) {
     const started = { x: event.clientX, y: event.clientY, timer: 0 };
     started.timer = setTimeout(() => {
       swallowClick = true;
-      on.longPress(screen.toFrame(started.x, started.y), screen.toScreen(started.x, started.y));
+      const at = screen.toScreen(started.x, started.y);
+      on.longPress(screen.screenToFrame(at), at);
     }, LONG_PRESS_MS);
     press = started;
   });
   listen("pointermove", (event) => {
     if (press && Math.hypot(event.clientX - press.x, event.clientY - press.y) > MOVE_SLOP_PX) cancelPress();
-    if (event.pointerType === "mouse") on.hover(frameAt(event), screenAt(event));
+    if (event.pointerType !== "mouse") return;
+    const at = screenAt(event);
+    on.hover(screen.screenToFrame(at), at);
   });
   listen("pointerup", cancelPress);
   listen("pointercancel", cancelPress);
@@ -70,7 +72,7 @@ export function wirePointer({ surface, canvas, screen, kiosk, on }) {
     }
     const at = screenAt(event);
     if (kiosk && screen.inCorner(at, CORNER_PX)) return on.corner(at);
-    const point = frameAt(event);
+    const point = screen.screenToFrame(at);
     if (!point) return;
     on.click(point, at);
     if (lastType === "mouse") return;
@@ -85,7 +87,7 @@ export function wirePointer({ surface, canvas, screen, kiosk, on }) {
   });
   listen("dblclick", (event) => {
     if (lastType !== "mouse") return;
-    const point = frameAt(event);
+    const point = screen.screenToFrame(screenAt(event));
     if (point) on.doubleTap(point);
   });
 }

@@ -85,10 +85,10 @@ export class Screen {
     };
   }
 
-  // A point of the page in frame pixels (fractions kept), or null off the stage.
-  toFrame(clientX, clientY) {
+  // A point of the screen (toScreen's) in frame pixels (fractions kept), or
+  // null off the stage.
+  screenToFrame(at) {
     if (!this.frameWidth) return null;
-    const at = this.toScreen(clientX, clientY);
     const x = ((at.x - this.box.left) / this.box.width) * this.frameWidth;
     const y = ((at.y - this.box.top) / this.box.height) * this.frameHeight;
     if (x < 0 || y < 0 || x >= this.frameWidth || y >= this.frameHeight) return null;
@@ -100,17 +100,6 @@ export class Screen {
     return {
       x: this.box.left + (x / this.frameWidth) * this.box.width,
       y: this.box.top + (y / this.frameHeight) * this.box.height,
-    };
-  }
-
-  // A point of the screen in the page's coordinates.
-  screenToClient(x, y) {
-    const view = this.view.getBoundingClientRect();
-    const [cos, sin] = QUARTER_TURNS[this.rotate] || QUARTER_TURNS[0];
-    const dx = x - this.screenBox.width / 2, dy = y - this.screenBox.height / 2;
-    return {
-      x: view.left + this.screenBox.left + this.screenBox.width / 2 + dx * cos - dy * sin,
-      y: view.top + this.screenBox.top + this.screenBox.height / 2 + dx * sin + dy * cos,
     };
   }
 

@@ -12,8 +12,6 @@ export class Tooltip {
     this.pinned = false;  // shown by a long press: the next tap takes it away
   }
 
-  get shown() { return !this.element.hidden; }
-
   // `at` is a point of the screen; `above` puts the text over it.
   show(text, at, { above = false, pinned = false } = {}) {
     const element = this.element;

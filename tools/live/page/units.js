@@ -31,7 +31,7 @@ export function step(variable) {
 }
 
 // The decimals a shown value keeps: those of its step.
-export function decimals(variable) {
+function decimals(variable) {
   const display = variable.display;
   if (!display || !(display.step > 0)) return 3;
   return Math.max(0, Math.min(6, Math.ceil(-Math.log10(display.step) - 1e-9)));
