@@ -78,7 +78,12 @@ test("clicking next to label 3 of the fuel selector turns the knob and the needl
 test("hovering shows the help text, and the hand over a click area", async () => {
   const at = await pagePoint(page, TACHOMETER.x, TACHOMETER.y);
   await page.mouse.move(at.x, at.y);
-  await page.waitForFunction(() => !document.getElementById("tooltip").hidden);
+  // The tooltip may still show the area an earlier test left the mouse over:
+  // wait for the answer to this hover, not only for a tooltip.
+  await page.waitForFunction(() => {
+    const tooltip = document.getElementById("tooltip");
+    return !tooltip.hidden && tooltip.textContent === "Tachometer";
+  });
   assert.equal(await page.textContent("#tooltip"), "Tachometer");
   assert.equal(await page.evaluate(() => document.getElementById("panel").style.cursor), "default");
   const label = await pagePoint(page, FUEL_LABEL_3.x, FUEL_LABEL_3.y);
